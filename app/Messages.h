@@ -1,0 +1,2 @@
+// Placeholder: modal messages and error reports are being built.
+#pragma once

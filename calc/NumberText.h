@@ -1,0 +1,34 @@
+// Number text: how field text becomes an extended number and back, under the process-wide decimal
+// separator. Every function takes any byte string; none keeps state of its own.
+#pragma once
+
+#include "ExtendedArithmetic.h"
+
+#include <string>
+#include <string_view>
+
+namespace calc {
+
+// Reads a number: spaces, an optional sign, digits with an optional decimal separator, an optional
+// exponent, spaces. Raises EConvertError "'<text>' is not a valid floating point value" otherwise.
+//   "7  " -> 7,  ".5" -> 0.5,  "  -.5E-2  " -> -0.005,  "1E" -> 1,  "1E-4999" -> 0
+//   "" -> error,  "1 3" -> error,  "1E5000" -> error,  "3,5" under the separator "." -> error
+Extended TextToNumber(std::string_view text);
+
+// Writes a number in the general form with `precision` significant digits (2 to 18) and at least
+// `digits` exponent digits (0 to 4) in scientific notation:
+//   (100/3, 15, 0) -> "33.3333333333333",  (0.00001, 15, 0) -> "1E-5",  (99.96, 2, 4) -> "1E0002"
+std::string NumberToText(Extended value, int precision, int digits);
+
+// Removes the characters of codes 0 to 32 at both ends: "\t 7 " -> "7", "1 3" -> "1 3", "   " -> "".
+std::string TrimText(std::string_view text);
+
+// The decimal separator used by both conversions; "." until set.
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+// Reads the separator from the user's numeric locale (LC_ALL, LC_NUMERIC, LANG), independent of the
+// C library's global locale: the locale's separator when it is one byte, else ".".
+void RefreshDecimalSeparator();
+
+} // namespace calc

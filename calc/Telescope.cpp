@@ -1,0 +1,89 @@
+#include "Telescope.h"
+
+#include "Errors.h"
+#include "ExtendedArithmetic.h"
+#include "NumberText.h"
+
+#include <string>
+
+namespace calc {
+namespace {
+
+constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
+    "edDB", "edDK", "edOSB", "edOSK", "edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS",
+};
+
+// The largest optical power, in diopters, either way, that the calculation takes.
+constexpr Extended kPowerLimit = 100;
+// The constant of the limiting magnitude formula: the extended number nearest to 2.1.
+constexpr Extended kMagnitudeOffset = 2.1L;
+
+// Every read converts the field's current text afresh: nothing is cached between uses.
+Extended V(const TelescopeForm &form, Field field) { return TextToNumber(form.FieldText(field)); }
+Extended VTrimmed(const TelescopeForm &form, Field field) { return TextToNumber(TrimText(form.FieldText(field))); }
+
+std::string T15(Extended x) { return NumberToText(x, 15, 0); }
+std::string T2(Extended x) { return NumberToText(x, 2, 4); }
+
+bool IsEmpty(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+void FillEmpty(TelescopeForm &form, Field field, std::string_view value, bool warn)
+{
+    if (!IsEmpty(form.FieldText(field)))
+        return;
+    if (warn)
+        form.ShowModalMessage(std::string(FieldName(field)) + " = \"\"!");
+    form.SetFieldText(field, value);
+}
+
+// focal := T15(100 / V(power)) for a power within -100..100, the power being read once for each
+// comparison and once more for the division. A power outside that range is an error: going on with
+// whatever the focal length field held from an earlier run would report a wrong result as success.
+void FocalLength(TelescopeForm &form, Field power, Field focal)
+{
+    if (!(V(form, power) >= -kPowerLimit && V(form, power) <= kPowerLimit))
+        Raise<ERangeError>(std::string(FieldName(power)) + " = " + TrimText(form.FieldText(power)) +
+                           " is outside the range from -100 to 100 diopters");
+    form.SetFieldText(focal, T15(Div(100, V(form, power))));
+}
+
+} // namespace
+
+std::string_view FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+
+bool IsInputField(Field field) { return field <= Field::edOSK; }
+
+void Button1Click(TelescopeForm &form)
+{
+    using enum Field;
+
+    FillEmpty(form, edOSB, "1", false);
+    FillEmpty(form, edOSK, "20", false);
+    FillEmpty(form, edDB, "70", true);
+    FillEmpty(form, edDK, "30", true);
+
+    FocalLength(form, edOSB, edFRB);
+    FocalLength(form, edOSK, edFRK);
+
+    // The focal lengths come back from their fields' texts, rounded to 15 digits.
+    const Extended objectiveFocal = V(form, edFRB);
+    form.SetFieldText(edUT, T15(Div(objectiveFocal, V(form, edFRK))));
+
+    form.SetFieldText(edPZV, T2(Add(Mul(5, Log10(V(form, edUT))), kMagnitudeOffset)));
+
+    // 140 over the objective diameter in millimetres; the diameter text is read untrimmed.
+    form.SetFieldText(edRST, T15(Div(140, Mul(V(form, edDB), 10))));
+
+    const Extended diameter = VTrimmed(form, edDB);
+    form.SetFieldText(edOO, T15(Div(diameter, V(form, edFRB))));
+
+    // ((d / f) * d) / f, the four operands read in this order, no rounding to text in between.
+    const Extended d1 = VTrimmed(form, edDB);
+    const Extended f1 = V(form, edFRB);
+    const Extended ratio = Div(d1, f1);
+    const Extended d2 = VTrimmed(form, edDB);
+    const Extended f2 = V(form, edFRB);
+    form.SetFieldText(edSS, T15(Div(Mul(ratio, d2), f2)));
+}
+
+} // namespace calc

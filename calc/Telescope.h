@@ -1,0 +1,45 @@
+// The telescope calculation run by the calculate button: it reads the four input fields, puts in
+// defaults for empty ones, and writes seven results into the output fields one step at a time.
+// It keeps no state: everything comes from the fields' texts, including its own earlier results.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace calc {
+
+enum class Field {
+    edDB,  // objective lens diameter, cm (input)
+    edDK,  // eyepiece lens diameter, cm (input)
+    edOSB, // objective lens optical power, diopters (input)
+    edOSK, // eyepiece lens optical power, diopters (input)
+    edFRB, // objective focal length, cm
+    edFRK, // eyepiece focal length, cm
+    edUT,  // magnification
+    edPZV, // limiting stellar magnitude
+    edRST, // resolving power, arcseconds
+    edOO,  // relative aperture
+    edSS,  // light-gathering power
+};
+inline constexpr std::size_t kFieldCount = 11;
+
+std::string_view FieldName(Field field);
+bool IsInputField(Field field);
+
+// What the calculation needs of the window around it.
+class TelescopeForm {
+public:
+    virtual ~TelescopeForm() = default;
+    // An input field's text is its masked field text: three or more characters, digits and spaces.
+    virtual std::string FieldText(Field field) const = 0;
+    virtual void SetFieldText(Field field, std::string_view text) = 0;
+    // Shows a modal message and returns once the user has closed it.
+    virtual void ShowModalMessage(std::string_view text) = 0;
+};
+
+// Runs the calculation. Raises the first error it meets (EConvertError, ERangeError, EZeroDivide,
+// EInvalidOp, EOverflow); the results written before it stay in their fields.
+void Button1Click(TelescopeForm &form);
+
+} // namespace calc

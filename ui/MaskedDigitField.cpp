@@ -1,0 +1,1 @@
+#include "MaskedDigitField.h"
