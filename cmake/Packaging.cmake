@@ -1,0 +1,1 @@
+# The Debian package (being built).
