@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Renders the program icon's PNGs from its SVG. The 32 x 32 one is the window's own image: 16 colours
+# of the classic palette (one of them transparent), reduced without dithering so that it stays crisp.
+# The generated files are committed; the build never runs this.
+# Needs: librsvg2-bin (rsvg-convert), imagemagick (convert), python3.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+id=org.telescopecalc.TelescopeCalculator
+icons=$root/data/icons/hicolor
+svg=$icons/scalable/apps/$id.svg
+for tool in rsvg-convert convert python3; do
+  command -v "$tool" >/dev/null || { echo "make-icons: $tool is missing (apt-get install librsvg2-bin imagemagick python3)" >&2; exit 1; }
+done
+
+for size in 48 64 128 256; do
+  mkdir -p "$icons/${size}x$size/apps"
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$icons/${size}x$size/apps/$id.png"
+done
+
+# convert only unpacks the rendering to raw RGBA; the palette reduction and the 4-bit PNG are done
+# here, because convert cannot write a 4-bit palette image with a transparent entry.
+mkdir -p "$icons/32x32/apps"
+rsvg-convert -w 32 -h 32 "$svg" | convert png:- -depth 8 rgba:- | python3 -c '
+import struct, sys, zlib
+
+SIZE = 32
+CLASSIC = [0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+           0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF]
+rgba = sys.stdin.buffer.read()
+assert len(rgba) == SIZE * SIZE * 4, "expected a 32 x 32 RGBA rendering"
+
+def nearest(r, g, b):
+    return min(CLASSIC, key=lambda c: (r - (c >> 16)) ** 2 + (g - (c >> 8 & 255)) ** 2 + (b - (c & 255)) ** 2)
+
+# A pixel is either opaque or transparent: half-covered edge pixels go to whichever is nearer.
+pixels = [None if rgba[i + 3] < 128 else nearest(*rgba[i:i + 3]) for i in range(0, len(rgba), 4)]
+used = sorted({p for p in pixels if p is not None}, key=CLASSIC.index)
+assert len(used) <= 15, "index 0 is kept for the transparent background"
+index = {c: i + 1 for i, c in enumerate(used)}
+palette = [0x000000] + used
+
+rows = b""
+for y in range(SIZE):
+    row = [0 if p is None else index[p] for p in pixels[y * SIZE:(y + 1) * SIZE]]
+    rows += b"\0" + bytes(row[x] << 4 | row[x + 1] for x in range(0, SIZE, 2))
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n"
+    + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0))
+    + chunk(b"PLTE", b"".join(c.to_bytes(3, "big") for c in palette))
+    + chunk(b"tRNS", b"\0")
+    + chunk(b"IDAT", zlib.compress(rows, 9))
+    + chunk(b"IEND", b""))
+' >"$icons/32x32/apps/$id.png"
+echo "make-icons: wrote $icons/{32x32,48x48,64x64,128x128,256x256}/apps/$id.png"
