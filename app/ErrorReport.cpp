@@ -1,0 +1,133 @@
+#include "ErrorReport.h"
+
+#include "Errors.h"
+#include "MessageTexts.h"
+#include "Messages.h"
+#include "ModalScope.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace shell {
+namespace {
+
+QString FromBytes(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool HaveWidgets() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+
+// A critical box centred on a given screen rather than where the toolkit would put a box without a
+// parent (under the mouse pointer).
+class TErrorBox : public QMessageBox {
+public:
+    TErrorBox(const QString &caption, const QString &text, QScreen *screen)
+        : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok), screen_(screen)
+    {
+        setObjectName(QStringLiteral("ErrorBox"));
+        setTextFormat(Qt::PlainText);
+        setWindowModality(Qt::ApplicationModal);
+        setAttribute(Qt::WA_QuitOnClose, false);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text
+        if (screen_)
+            move(CentredPosition(screen_->geometry(), frameGeometry().size()));
+    }
+
+private:
+    QPointer<QScreen> screen_;
+};
+
+void ShowErrorBox(std::exception_ptr error)
+{
+    // A control that holds the mouse would otherwise keep it while the box is up.
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+
+    const QString text = FromBytes(ErrorBoxText(DescribeError(error).message));
+    const QString caption = ErrorBoxCaption(ApplicationTitle());
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (const QWidget *active = QApplication::activeWindow(); active != nullptr && active->screen())
+        screen = active->screen();
+
+    ModalScope restore;
+    TErrorBox box(caption, text, screen);
+    QApplication::beep(); // the stop sound that goes with the icon
+    box.exec();
+}
+
+} // namespace
+
+void ReportError(std::exception_ptr error)
+{
+    if (!error)
+        return; // nothing was raised: nothing to report
+    try {
+        if (HaveWidgets()) {
+            ShowErrorBox(error);
+            return;
+        }
+    } catch (...) {
+        error = std::current_exception(); // the box itself failed (out of memory): say so below
+    }
+    std::string text;
+    try {
+        text = ErrorBoxText(DescribeError(error).message);
+    } catch (...) {
+        text = "Out of memory.";
+    }
+    std::fprintf(stderr, "%s: %s\n", ApplicationTitle().toLocal8Bit().constData(), text.c_str());
+}
+
+void ReportFatalError(std::exception_ptr error, const void *address)
+{
+    std::string text;
+    try {
+        ErrorDescription description{"Exception", ""};
+        if (error) {
+            description = DescribeError(error);
+            if (address == nullptr) {
+                try {
+                    std::rethrow_exception(error);
+                } catch (const calc::Exception &e) {
+                    address = e.RaiseAddress();
+                } catch (...) {
+                }
+            }
+        }
+        text = FatalReportText(description, LocateCode(address));
+    } catch (...) {
+        text = "Exception EOutOfMemory.\r\nOut of memory.\r\n";
+    }
+
+    if (HaveWidgets()) {
+        // The box breaks lines at LF; the CR of each CR LF would only show as a stray glyph.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                        FromBytes(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("FatalErrorBox"));
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    } else {
+        // No window can be shown before the application object exists.
+        std::fputs(text.c_str(), stderr);
+    }
+    // Ends at once: destructors of a half-built program must not run.
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+} // namespace shell

@@ -1,0 +1,61 @@
+// The texts that the modal message, the error box and the fatal error report show or copy, composed
+// apart from the windows so that every rule can be checked without a display.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// What an error says about itself: the name of its kind and its message (8-bit text).
+struct ErrorDescription {
+    std::string kindName;
+    std::string message;
+};
+
+// Any exception the program can meet:
+//   calc::EZeroDivide("Floating point division by zero") -> {"EZeroDivide", "Floating point division by zero"}
+//   std::bad_alloc                                       -> {"EOutOfMemory", "Out of memory"}
+//   std::runtime_error("x")                              -> {"std::runtime_error", "x"}
+//   throw 42                                             -> {"Exception", "Unknown exception of type int"}
+// Precondition: error is not null.
+ErrorDescription DescribeError(std::exception_ptr error);
+
+// The error box's text: a full stop is appended to a non-empty message whose last character code is
+// above 0x2E, so that "!", "-", a blank or a control character at the end keep the text as it is.
+//   "Floating point division by zero" -> "Floating point division by zero."
+//   "Done." -> "Done.",  "Stop!" -> "Stop!",  "" -> ""
+std::string ErrorBoxText(std::string_view message);
+
+// The fatal report's rule: a full stop unless the message is empty or already ends in one.
+//   "Stop!" -> "Stop!.",  "Done." -> "Done.",  "" -> ""
+std::string FatalMessageText(std::string_view message);
+
+// The caption of the error box: the title, at most 255 characters of it.
+QString ErrorBoxCaption(const QString &title);
+
+// What Ctrl+C on a modal message puts on the clipboard: seven lines, each ended by CR LF,
+//   27 "-" / caption / 27 "-" / text / 27 "-" / "OK   " / 27 "-"
+QString MessageClipboardText(const QString &caption, const QString &text);
+
+// Where a code address lies: the file name (no folder) of the module that holds it and the offset
+// from that module's start. An address in no module is given in the program's own file, less 0x1000.
+struct CodeLocation {
+    std::string moduleName;
+    std::uintptr_t offset = 0;
+};
+CodeLocation LocateCode(const void *address);
+
+// The fatal report's text, cut after 1023 characters:
+//   "Exception EZeroDivide in module telescope-calc at 0001A2B0.\r\nFloating point division by zero.\r\n"
+// The offset has at least 8 upper-case hexadecimal digits.
+std::string FatalReportText(const ErrorDescription &error, const CodeLocation &where);
+
+inline constexpr std::size_t kFatalReportLimit = 1023;
+inline constexpr int kErrorBoxCaptionLimit = 255;
+
+} // namespace shell
