@@ -1,0 +1,167 @@
+// A small exact unsigned big integer for the decimal conversions of extended numbers: fixed capacity,
+// no allocation, only the operations those conversions need.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+
+namespace calc::detail {
+
+class BigUnsigned {
+public:
+    // The largest number a conversion builds is m * 5^4949 with m < 2^64 (the smallest normal
+    // value, scaled up to 18 digits), below 2^(64 + 11492) = 2^11556: 181 limbs; a product of the
+    // divisor and a quotient estimate stays below twice the dividend. 184 limbs leave room.
+    static constexpr int kCapacity = 184;
+
+    explicit BigUnsigned(std::uint64_t value) : size_(value != 0 ? 1 : 0) { limbs_[0] = value; }
+
+    bool IsZero() const { return size_ == 0; }
+
+    int BitLength() const
+    {
+        return size_ == 0 ? 0 : 64 * size_ - __builtin_clzll(limbs_[size_ - 1]);
+    }
+
+    void MultiplyBy(std::uint64_t factor)
+    {
+        if (factor == 0) {
+            size_ = 0;
+            return;
+        }
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size_; ++i) {
+            // limb * factor + carry <= (2^64 - 1)^2 + 2^64 - 1 < 2^128
+            const unsigned __int128 product = static_cast<unsigned __int128>(limbs_[i]) * factor + carry;
+            limbs_[i] = static_cast<std::uint64_t>(product);
+            carry = static_cast<std::uint64_t>(product >> 64);
+        }
+        if (carry != 0)
+            Push(carry);
+    }
+
+    void MultiplyByPowerOfFive(int exponent)
+    {
+        assert(exponent >= 0);
+        // 5^27 = 7450580596923828125 is the largest power of five below 2^64.
+        constexpr std::uint64_t kFiveTo27 = 7450580596923828125ULL;
+        for (; exponent >= 27; exponent -= 27)
+            MultiplyBy(kFiveTo27);
+        std::uint64_t rest = 1;
+        for (; exponent > 0; --exponent)
+            rest *= 5;
+        MultiplyBy(rest);
+    }
+
+    void ShiftLeft(int bits)
+    {
+        assert(bits >= 0);
+        if (size_ == 0 || bits == 0)
+            return;
+        const int whole = bits / 64, part = bits % 64;
+        assert(size_ + whole + 1 <= kCapacity);
+        if (part != 0) {
+            const std::uint64_t top = limbs_[size_ - 1] >> (64 - part);
+            for (int i = size_ - 1; i > 0; --i)
+                limbs_[i + whole] = (limbs_[i] << part) | (limbs_[i - 1] >> (64 - part));
+            limbs_[whole] = limbs_[0] << part;
+            size_ += whole;
+            if (top != 0)
+                limbs_[size_++] = top;
+        } else {
+            for (int i = size_ - 1; i >= 0; --i)
+                limbs_[i + whole] = limbs_[i];
+            size_ += whole;
+        }
+        for (int i = 0; i < whole; ++i)
+            limbs_[i] = 0;
+    }
+
+    // Precondition: *this >= other.
+    void Subtract(const BigUnsigned &other)
+    {
+        assert(Compare(*this, other) >= 0);
+        std::uint64_t borrow = 0;
+        for (int i = 0; i < size_; ++i) {
+            const std::uint64_t rhs = i < other.size_ ? other.limbs_[i] : 0;
+            const std::uint64_t difference = limbs_[i] - rhs - borrow;
+            borrow = (limbs_[i] < rhs || (limbs_[i] == rhs && borrow != 0)) ? 1 : 0;
+            limbs_[i] = difference;
+        }
+        assert(borrow == 0);
+        while (size_ > 0 && limbs_[size_ - 1] == 0)
+            --size_;
+    }
+
+    // The 64 bits below the highest set bit, that bit included, and their place: the number lies in
+    // [top * 2^shift, (top + 1) * 2^shift). shift is negative for numbers of fewer than 64 bits.
+    // Precondition: not zero.
+    std::uint64_t Top64(int &shift) const
+    {
+        assert(size_ > 0);
+        const int length = BitLength();
+        shift = length - 64;
+        if (length <= 64)
+            return limbs_[0] << (64 - length);
+        const int limb = shift / 64, part = shift % 64;
+        std::uint64_t top = limbs_[limb] >> part;
+        if (part != 0)
+            top |= limbs_[limb + 1] << (64 - part);
+        return top;
+    }
+
+    static int Compare(const BigUnsigned &a, const BigUnsigned &b)
+    {
+        if (a.size_ != b.size_)
+            return a.size_ < b.size_ ? -1 : 1;
+        for (int i = a.size_ - 1; i >= 0; --i)
+            if (a.limbs_[i] != b.limbs_[i])
+                return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        return 0;
+    }
+
+private:
+    void Push(std::uint64_t limb)
+    {
+        assert(size_ < kCapacity);
+        limbs_[size_++] = limb;
+    }
+
+    int size_;
+    std::uint64_t limbs_[kCapacity];
+};
+
+// floor(dividend / divisor), leaving the remainder in dividend.
+// Precondition: the quotient is below 2^64, the divisor is not zero.
+inline std::uint64_t DivideSmallQuotient(BigUnsigned &dividend, const BigUnsigned &divisor)
+{
+    assert(!divisor.IsZero());
+    if (BigUnsigned::Compare(dividend, divisor) < 0)
+        return 0;
+    // With a = ta * 2^sa + (less than 2^sa) and b likewise, a / b lies between ta / (tb + 1) and
+    // (ta + 1) / tb times 2^(sa - sb); both tops are at least 2^63 and the quotient below 2^64, so the
+    // estimate floor(ta / tb * 2^(sa - sb)) is within a few units of the quotient. The loops below
+    // correct it whatever it is.
+    int shiftA = 0, shiftB = 0;
+    const std::uint64_t topA = dividend.Top64(shiftA), topB = divisor.Top64(shiftB);
+    const int scale = shiftA - shiftB; // 0 <= scale <= 64 for a quotient in [1, 2^64)
+    assert(scale >= 0 && scale <= 64);
+    const unsigned __int128 ratio = (static_cast<unsigned __int128>(topA) << 64) / topB; // < 2^65
+    const unsigned __int128 estimate = ratio >> (64 - scale);
+    std::uint64_t quotient = estimate > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(estimate);
+
+    BigUnsigned product(divisor);
+    product.MultiplyBy(quotient);
+    while (BigUnsigned::Compare(product, dividend) > 0) {
+        product.Subtract(divisor);
+        --quotient;
+    }
+    dividend.Subtract(product);
+    while (BigUnsigned::Compare(dividend, divisor) >= 0) {
+        dividend.Subtract(divisor);
+        ++quotient;
+    }
+    return quotient;
+}
+
+} // namespace calc::detail
