@@ -4,7 +4,7 @@
 //    64-bit integer and in an extended number, 10^|X| is an exact extended number, so one rounded
 //    multiplication or division gives the extended number nearest to the text;
 //  - anything else: the C library's reader under a "C" locale object of its own (never the global
-//    locale), which rounds correctly, on a short normalised copy of the digits.
+//    locale), which rounds correctly, on a normalised copy of the significant digits.
 #include "Errors.h"
 #include "NumberText.h"
 
@@ -55,13 +55,6 @@ constexpr int kExponentStop = 500;
 constexpr std::int64_t kOverflowLeadExponent = 4933;
 constexpr std::int64_t kZeroLeadExponent = -4952;
 
-// How many significant digits the normalised copy keeps. Every point halfway between two adjacent
-// extended numbers is an odd multiple of 2^(b-64) in its binade [2^b, 2^(b+1)) (of 2^-16446 below
-// the normal range), so it has at most about 65.3 - 0.699 b <= 11516 significant digits (b = -16382).
-// A text cut to more digits than that, with one nonzero digit appended when anything nonzero was cut,
-// lies on the same side of every halfway point as the whole text, and so rounds the same.
-constexpr std::size_t kMaxKeptDigits = 11536;
-
 // x87 control word and flags: the reading runs under the arithmetic mode, whatever the caller has
 // loaded, and leaves the caller's word and no flag of its own behind.
 class ReadingMode {
@@ -104,6 +97,25 @@ struct Mantissa {
 
     std::size_t Size() const { return whole.size() + fraction.size(); }
     char operator[](std::size_t i) const { return i < whole.size() ? whole[i] : fraction[i - whole.size()]; }
+
+    // Index of the first digit that is not 0; Size() when there is none.
+    std::size_t FirstNonZero() const
+    {
+        const std::size_t inWhole = whole.find_first_not_of('0');
+        if (inWhole != std::string_view::npos)
+            return inWhole;
+        const std::size_t inFraction = fraction.find_first_not_of('0');
+        return whole.size() + (inFraction != std::string_view::npos ? inFraction : fraction.size());
+    }
+
+    // Index of the last digit that is not 0. Precondition: there is one.
+    std::size_t LastNonZero() const
+    {
+        const std::size_t inFraction = fraction.find_last_not_of('0');
+        if (inFraction != std::string_view::npos)
+            return whole.size() + inFraction;
+        return whole.find_last_not_of('0');
+    }
 };
 
 // The locale object of the C library's reader: "C", built once, never the global locale.
@@ -114,17 +126,14 @@ locale_t CLocale()
 }
 
 // Correctly rounded 0.d1d2...dn * 10^exponent for the significant digits [first, last] of the
-// mantissa (last one not 0); infinity when it overflows.
+// mantissa; infinity when it overflows. The digits are few: N, which holds them all, has at most
+// 4933 digits, or the text has been rejected.
 Extended ReadLong(const Mantissa &mantissa, std::size_t first, std::size_t last, std::int64_t exponent)
 {
     std::string copy = "0.";
-    const std::size_t count = last - first + 1;
-    const std::size_t kept = count < kMaxKeptDigits ? count : kMaxKeptDigits;
-    copy.reserve(kept + 32);
-    for (std::size_t i = first; i < first + kept; ++i)
+    copy.reserve(last - first + 32);
+    for (std::size_t i = first; i <= last; ++i)
         copy += mantissa[i];
-    if (kept < count)
-        copy += '1'; // the digit last is not 0: something nonzero was cut
     copy += 'e';
     copy += std::to_string(exponent);
 
@@ -185,14 +194,10 @@ Extended TextToNumber(std::string_view text)
 
     // Significant digits [first, last] of the mantissa; none means the value is zero.
     const std::size_t length = mantissa.Size();
-    std::size_t first = 0;
-    while (first < length && mantissa[first] == '0')
-        ++first;
+    const std::size_t first = mantissa.FirstNonZero();
     if (first == length)
         return negative ? -0.0L : 0.0L;
-    std::size_t last = length - 1;
-    while (mantissa[last] == '0')
-        --last;
+    const std::size_t last = mantissa.LastNonZero();
 
     // The value is digits[first..last] * 10^exponent, and 0.digits[first..last] * 10^lead.
     const std::int64_t count = static_cast<std::int64_t>(last - first + 1);
