@@ -7,6 +7,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <vector>
 
 namespace calc {
 namespace {
@@ -88,19 +89,42 @@ Quotient DivideSmall(std::uint64_t m, int e, int q)
     return {static_cast<std::uint64_t>(m / divisor), CompareWithHalf(m % divisor, divisor)};
 }
 
+// 5^n for 0 <= n <= 4968, from a table of every 216th power built on first use: at most eight
+// multiplications by 5^27 then, instead of up to 184.
+detail::BigUnsigned PowerOfFive(int n)
+{
+    constexpr int kStep = 8 * 27;
+    constexpr int kEntries = 24; // 5^(23 * 216) = 5^4968 lies beyond every q of an extended number
+    static const std::vector<detail::BigUnsigned> table = [] {
+        std::vector<detail::BigUnsigned> powers;
+        powers.reserve(kEntries);
+        powers.emplace_back(1);
+        for (int i = 1; i < kEntries; ++i) {
+            powers.push_back(powers.back());
+            powers.back().MultiplyByPowerOfFive(kStep);
+        }
+        return powers;
+    }();
+    assert(n >= 0 && n / kStep < kEntries);
+    detail::BigUnsigned power = table[static_cast<std::size_t>(n / kStep)];
+    power.MultiplyByPowerOfFive(n % kStep);
+    return power;
+}
+
 // The same for any q, with big integers: v / 10^q = (m * 5^-q * 2^s) / (5^q * 2^-s).
 Quotient DivideLarge(std::uint64_t m, int e, int q)
 {
     const int s = e - q;
-    detail::BigUnsigned dividend(m), divisor(1);
-    if (q < 0)
-        dividend.MultiplyByPowerOfFive(-q);
-    else
-        divisor.MultiplyByPowerOfFive(q);
-    if (s >= 0)
+    detail::BigUnsigned dividend = PowerOfFive(q < 0 ? -q : 0);
+    dividend.MultiplyBy(m);
+    const detail::BigUnsigned divisor = [&] {
+        detail::BigUnsigned power = PowerOfFive(q > 0 ? q : 0);
+        if (s < 0)
+            power.ShiftLeft(-s);
+        return power;
+    }();
+    if (s > 0)
         dividend.ShiftLeft(s);
-    else
-        divisor.ShiftLeft(-s);
     const std::uint64_t value = detail::DivideSmallQuotient(dividend, divisor);
     if (dividend.IsZero())
         return {value, Rest::Zero};
