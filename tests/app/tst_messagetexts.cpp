@@ -1,0 +1,350 @@
+// The texts of the modal message, the error box and the fatal report, and the message's geometry.
+#include "Errors.h"
+#include "MessageTexts.h"
+#include "Messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+using Thrower = std::function<void()>;
+Q_DECLARE_METATYPE(Thrower)
+Q_DECLARE_METATYPE(shell::ErrorDescription)
+Q_DECLARE_METATYPE(shell::CodeLocation)
+
+namespace {
+
+// An independent account of where an address lies: the mapped file of /proc/self/maps that holds it
+// and the lowest address at which that file is mapped.
+struct Mapping {
+    QString path;
+    quintptr base = 0;
+};
+
+Mapping MappingOf(const void *address)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    const auto value = reinterpret_cast<quintptr>(address);
+    QList<QPair<quintptr, QString>> starts;
+    QString holder;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || !fields[5].startsWith('/'))
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        const quintptr start = range[0].toULongLong(nullptr, 16);
+        const quintptr end = range[1].toULongLong(nullptr, 16);
+        starts.append({start, QString::fromLocal8Bit(fields[5])});
+        if (value >= start && value < end)
+            holder = QString::fromLocal8Bit(fields[5]);
+    }
+    if (holder.isEmpty())
+        return {};
+    Mapping mapping{holder, ~quintptr(0)};
+    for (const auto &[start, path] : starts)
+        if (path == holder)
+            mapping.base = std::min(mapping.base, start);
+    return mapping;
+}
+
+QString ProgramFileName() { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName(); }
+
+} // namespace
+
+class MessageTextsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullStopRules_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("errorBox");
+        QTest::addColumn<QByteArray>("fatalReport");
+
+        QTest::newRow("letter at the end gains one in both")
+            << QByteArray("Floating point division by zero") << QByteArray("Floating point division by zero.")
+            << QByteArray("Floating point division by zero.");
+        QTest::newRow("full stop already there: no second one")
+            << QByteArray("Done.") << QByteArray("Done.") << QByteArray("Done.");
+        QTest::newRow("empty message stays empty") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("exclamation mark: box keeps it, fatal report adds")
+            << QByteArray("edDB = \"\"!") << QByteArray("edDB = \"\"!") << QByteArray("edDB = \"\"!.");
+        QTest::newRow("apostrophe 0x27 is below the full stop")
+            << QByteArray("value '12'") << QByteArray("value '12'") << QByteArray("value '12'.");
+        QTest::newRow("hyphen-minus 0x2D is the last one kept")
+            << QByteArray("range 1-") << QByteArray("range 1-") << QByteArray("range 1-.");
+        QTest::newRow("slash 0x2F is the first one to gain")
+            << QByteArray("a/") << QByteArray("a/.") << QByteArray("a/.");
+        QTest::newRow("digit at the end gains one") << QByteArray("x = 0") << QByteArray("x = 0.")
+                                                    << QByteArray("x = 0.");
+        QTest::newRow("trailing blank kept by the box") << QByteArray("text ") << QByteArray("text ")
+                                                        << QByteArray("text .");
+        QTest::newRow("trailing control character kept by the box")
+            << QByteArray("line\n") << QByteArray("line\n") << QByteArray("line\n.");
+        QTest::newRow("upper-half byte is above 0x2E, not a negative char")
+            << QByteArray("\xC2\xE2\xEE\xE4") << QByteArray("\xC2\xE2\xEE\xE4.") << QByteArray("\xC2\xE2\xEE\xE4.");
+        QTest::newRow("a lone full stop") << QByteArray(".") << QByteArray(".") << QByteArray(".");
+    }
+    void fullStopRules()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, errorBox);
+        QFETCH(QByteArray, fatalReport);
+        const std::string_view text(message.constData(), static_cast<std::size_t>(message.size()));
+        QCOMPARE(QByteArray::fromStdString(shell::ErrorBoxText(text)), errorBox);
+        QCOMPARE(QByteArray::fromStdString(shell::FatalMessageText(text)), fatalReport);
+    }
+
+    void clipboardText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+
+        const QString rule = QStringLiteral("---------------------------\r\n");
+        QTest::newRow("objective diameter warning")
+            << QStringLiteral("Расчет параметров телескопа") << QStringLiteral("edDB = \"\"!")
+            << rule + QStringLiteral("Расчет параметров телескопа\r\n") + rule
+                   + QStringLiteral("edDB = \"\"!\r\n") + rule + QStringLiteral("OK   \r\n") + rule;
+        QTest::newRow("empty text keeps its line")
+            << QStringLiteral("T") << QString()
+            << rule + QStringLiteral("T\r\n") + rule + QStringLiteral("\r\n") + rule
+                   + QStringLiteral("OK   \r\n") + rule;
+        QTest::newRow("line breaks inside the text are copied as they are")
+            << QStringLiteral("T") << QStringLiteral("a\nb")
+            << rule + QStringLiteral("T\r\n") + rule + QStringLiteral("a\nb\r\n") + rule
+                   + QStringLiteral("OK   \r\n") + rule;
+    }
+    void clipboardText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(shell::MessageClipboardText(caption, text), expected);
+    }
+
+    // The length that a user pasting the warning somewhere would count.
+    void clipboardTextOfTheDiameterWarningIs164Characters()
+    {
+        QCOMPARE(shell::MessageClipboardText(shell::ApplicationTitle(), QStringLiteral("edDB = \"\"!")).size(), 164);
+    }
+
+    void errorBoxCaptionIsCutAt255()
+    {
+        QCOMPARE(shell::ErrorBoxCaption(shell::ApplicationTitle()), shell::ApplicationTitle());
+        const QString longTitle(300, QLatin1Char('x'));
+        QCOMPARE(shell::ErrorBoxCaption(longTitle), longTitle.left(255));
+    }
+
+    void describeError_data()
+    {
+        QTest::addColumn<Thrower>("thrower");
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QByteArray>("message");
+
+        QTest::newRow("arithmetic fault")
+            << Thrower([] { calc::Raise<calc::EZeroDivide>("Floating point division by zero"); })
+            << "EZeroDivide" << QByteArray("Floating point division by zero");
+        QTest::newRow("conversion error keeps its quotes")
+            << Thrower([] { throw calc::EConvertError("'' is not a valid floating point value"); })
+            << "EConvertError" << QByteArray("'' is not a valid floating point value");
+        QTest::newRow("root kind")
+            << Thrower([] { throw calc::Exception("Cannot open clipboard"); }) << "Exception"
+            << QByteArray("Cannot open clipboard");
+        QTest::newRow("out of memory") << Thrower([] { throw std::bad_alloc(); }) << "EOutOfMemory"
+                                       << QByteArray("Out of memory");
+        QTest::newRow("array length is out of memory too")
+            << Thrower([] { throw std::bad_array_new_length(); }) << "EOutOfMemory" << QByteArray("Out of memory");
+        QTest::newRow("standard error names its type")
+            << Thrower([] { throw std::out_of_range("index 7"); }) << "std::out_of_range"
+            << QByteArray("index 7");
+        QTest::newRow("not an exception class")
+            << Thrower([] { throw 42; }) << "Exception" << QByteArray("Unknown exception of type int");
+    }
+    void describeError()
+    {
+        QFETCH(Thrower, thrower);
+        QFETCH(QString, kindName);
+        QFETCH(QByteArray, message);
+        std::exception_ptr error;
+        try {
+            thrower();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QVERIFY(error);
+        const shell::ErrorDescription description = shell::DescribeError(error);
+        QCOMPARE(QString::fromStdString(description.kindName), kindName);
+        QCOMPARE(QByteArray::fromStdString(description.message), message);
+    }
+
+    void fatalReportText_data()
+    {
+        QTest::addColumn<shell::ErrorDescription>("error");
+        QTest::addColumn<shell::CodeLocation>("where");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("arithmetic fault in the program")
+            << shell::ErrorDescription{"EZeroDivide", "Floating point division by zero"}
+            << shell::CodeLocation{"telescope-calc", 0x1A2B0}
+            << QByteArray("Exception EZeroDivide in module telescope-calc at 0001A2B0.\r\n"
+                          "Floating point division by zero.\r\n");
+        QTest::newRow("offset in upper-case hex, padded to 8 digits")
+            << shell::ErrorDescription{"Exception", "x"} << shell::CodeLocation{"m", 0xab}
+            << QByteArray("Exception Exception in module m at 000000AB.\r\nx.\r\n");
+        QTest::newRow("offset wider than 8 digits keeps every digit")
+            << shell::ErrorDescription{"Exception", "x"} << shell::CodeLocation{"m", 0x123456789ULL}
+            << QByteArray("Exception Exception in module m at 123456789.\r\nx.\r\n");
+        QTest::newRow("exclamation mark gains a full stop")
+            << shell::ErrorDescription{"Exception", "Stop!"} << shell::CodeLocation{"m", 0}
+            << QByteArray("Exception Exception in module m at 00000000.\r\nStop!.\r\n");
+        QTest::newRow("message with its full stop gets no second")
+            << shell::ErrorDescription{"EConvertError", "'' is not a valid floating point value."}
+            << shell::CodeLocation{"libcalc.so", 0x10}
+            << QByteArray("Exception EConvertError in module libcalc.so at 00000010.\r\n"
+                          "'' is not a valid floating point value.\r\n");
+        QTest::newRow("empty message: the line ends stay")
+            << shell::ErrorDescription{"EInvalidOp", ""} << shell::CodeLocation{"m", 1}
+            << QByteArray("Exception EInvalidOp in module m at 00000001.\r\n\r\n");
+    }
+    void fatalReportText()
+    {
+        QFETCH(shell::ErrorDescription, error);
+        QFETCH(shell::CodeLocation, where);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(QByteArray::fromStdString(shell::FatalReportText(error, where)), expected);
+    }
+
+    void fatalReportCut_data()
+    {
+        // "Exception E in module m at 00000000.\r\n" is 38 characters; the message adds its full
+        // stop and the final CR LF 3 more.
+        QTest::addColumn<int>("messageLength");
+        QTest::addColumn<QByteArray>("expectedEnd");
+
+        QTest::newRow("exactly 1023: nothing cut") << 1023 - 41 << QByteArray("x.\r\n");
+        QTest::newRow("1024: the final LF goes") << 1024 - 41 << QByteArray("x.\r");
+        QTest::newRow("far longer: cut inside the message") << 5000 << QByteArray("xxxx");
+    }
+    void fatalReportCut()
+    {
+        QFETCH(int, messageLength);
+        QFETCH(QByteArray, expectedEnd);
+        const shell::ErrorDescription error{"E", std::string(static_cast<std::size_t>(messageLength), 'x')};
+        const std::string text = shell::FatalReportText(error, {"m", 0});
+        QCOMPARE(text.size(), std::size_t{1023});
+        QVERIFY(QByteArray::fromStdString(text).startsWith("Exception E in module m at 00000000.\r\nxxx"));
+        QVERIFY2(QByteArray::fromStdString(text).endsWith(expectedEnd), text.substr(text.size() - 8).c_str());
+    }
+
+    void locateCode_data()
+    {
+        QTest::addColumn<const void *>("address");
+        QTest::addColumn<bool>("inModule");
+
+        QTest::newRow("function of this program")
+            << reinterpret_cast<const void *>(&MappingOf) << true;
+        QTest::newRow("function of the C library")
+            << reinterpret_cast<const void *>(dlsym(RTLD_DEFAULT, "abort")) << true;
+        static const std::unique_ptr<int> heap = std::make_unique<int>(0);
+        QTest::newRow("heap data lies in no module") << static_cast<const void *>(heap.get()) << false;
+        QTest::newRow("null address lies in no module") << static_cast<const void *>(nullptr) << false;
+    }
+    void locateCode()
+    {
+        QFETCH(const void *, address);
+        QFETCH(bool, inModule);
+        const shell::CodeLocation where = shell::LocateCode(address);
+        const auto value = reinterpret_cast<quintptr>(address);
+        if (inModule) {
+            const Mapping mapping = MappingOf(address);
+            QVERIFY2(!mapping.path.isEmpty(), "the address is not in a mapped file");
+            QCOMPARE(QString::fromStdString(where.moduleName), QFileInfo(mapping.path).fileName());
+            QCOMPARE(where.offset, value - mapping.base);
+        } else {
+            QCOMPARE(QString::fromStdString(where.moduleName), ProgramFileName());
+            QCOMPARE(where.offset, value - quintptr(0x1000));
+        }
+    }
+
+    void messageLayout_data()
+    {
+        QTest::addColumn<int>("cw");
+        QTest::addColumn<int>("ch");
+        QTest::addColumn<QSize>("textSize");
+        QTest::addColumn<int>("okWidth");
+        QTest::addColumn<QRect>("text");
+        QTest::addColumn<QRect>("button");
+        QTest::addColumn<QSize>("client");
+
+        // cw 6, ch 13: margins 12 and 13, space 16.25 -> 16, button 22.75 -> 23 high, 75 wide.
+        QTest::newRow("short text: the button sets the width")
+            << 6 << 13 << QSize(60, 13) << 15 << QRect(12, 13, 60, 13) << QRect(12, 42, 75, 23)
+            << QSize(99, 78);
+        QTest::newRow("long text sets the width, button centred below it")
+            << 6 << 13 << QSize(300, 39) << 15 << QRect(12, 13, 300, 39) << QRect(124, 68, 75, 23)
+            << QSize(324, 104);
+        // cw 5, ch 6: 62.5 -> 63 wide, 7.5 -> 8 space, 10.5 -> 11 high.
+        QTest::newRow("halves round up")
+            << 5 << 6 << QSize(10, 6) << 10 << QRect(10, 6, 10, 6) << QRect(10, 20, 63, 11)
+            << QSize(83, 37);
+        QTest::newRow("wide OK caption: its width plus 8")
+            << 2 << 8 << QSize(20, 8) << 40 << QRect(4, 8, 20, 8) << QRect(4, 26, 48, 14)
+            << QSize(56, 48);
+        QTest::newRow("empty text: the button alone")
+            << 6 << 13 << QSize(0, 0) << 15 << QRect(12, 13, 0, 0) << QRect(12, 29, 75, 23)
+            << QSize(99, 65);
+    }
+    void messageLayout()
+    {
+        QFETCH(int, cw);
+        QFETCH(int, ch);
+        QFETCH(QSize, textSize);
+        QFETCH(int, okWidth);
+        QFETCH(QRect, text);
+        QFETCH(QRect, button);
+        QFETCH(QSize, client);
+        const shell::MessageLayout layout = shell::ComputeMessageLayout(cw, ch, textSize, okWidth);
+        QCOMPARE(layout.text, text);
+        QCOMPARE(layout.button, button);
+        QCOMPARE(layout.client, client);
+    }
+
+    void centredPosition_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+
+        QTest::newRow("centred on the primary screen") << QRect(0, 0, 1920, 1080) << QSize(201, 100)
+                                                       << QPoint(859, 490);
+        QTest::newRow("larger than the screen: raised to its corner")
+            << QRect(0, 0, 800, 600) << QSize(1000, 700) << QPoint(0, 0);
+        QTest::newRow("monitor to the right") << QRect(1920, 0, 1280, 1024) << QSize(200, 100)
+                                              << QPoint(2460, 462);
+        QTest::newRow("monitor to the left, negative coordinates")
+            << QRect(-1280, -200, 1280, 1024) << QSize(200, 100) << QPoint(-740, 262);
+        QTest::newRow("too large on the left monitor: kept on it")
+            << QRect(-1280, 0, 1280, 1024) << QSize(1500, 100) << QPoint(-1280, 462);
+    }
+    void centredPosition()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+        QCOMPARE(shell::CentredPosition(screen, size), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(MessageTextsTest)
+#include "tst_messagetexts.moc"
