@@ -1,0 +1,39 @@
+// The stored layout of a form and its adaptation to the screen. The layout was made on a platform
+// that measures a font by its cell height (the Windows ascent plus descent of the font's OS/2 table)
+// and keeps its references as dynamic properties of the form:
+//   pixelsPerInch 96, textHeight 13 (cell height of the window font), fontPixelHeight 11;
+// a control with a font of its own carries its own fontPixelHeight (19 for a heading), and a label
+// with autoSize false keeps its box instead of fitting its text.
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+namespace ui {
+
+// value * numerator / denominator rounded to the nearest whole number, halves away from zero:
+//   (6, 13, 2) -> 39,  (1, 1, 2) -> 1 (0.5),  (-1, 1, 2) -> -1,  (3, 7, 4) -> 5 (5.25)
+// Precondition: denominator > 0.
+int ScaleRounded(int value, int numerator, int denominator);
+
+// The font's character cell height in pixels, as the layout's platform measures it: the Windows
+// ascent and descent of the OS/2 table scaled to the font's pixel size, each rounded. "Tahoma" at
+// 11 px: 2049 and 423 of 2048 units give 11 + 2 = 13. Falls back to Qt's own line height for a
+// font without that table.
+int TextCellHeight(const QFont &font);
+
+// Gives the form and every control with a fontPixelHeight property its stored font size in pixels.
+void ApplyStoredFonts(QWidget &form);
+
+// Resizes a label to its text in its font: the text's width and the font's cell height.
+void FitLabelToText(QWidget &label);
+
+// Scales the stored layout for a screen of pixelsPerInch: the window font follows the resolution,
+// and when its cell height H then differs from the stored textHeight, every control inside the
+// form is scaled by H / textHeight (edges that met still meet, edit boxes take the height of their
+// font, own fonts scale in points, self-sizing labels fit their text). The form itself keeps its
+// place and size. Returns H.
+int ScaleStoredLayout(QWidget &form, int pixelsPerInch);
+
+} // namespace ui

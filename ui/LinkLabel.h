@@ -1,0 +1,22 @@
+// A label that reports a click: the left button pressed on it and released inside its box. A
+// double-click counts once, for its first click. It never takes the focus and keeps the arrow pointer.
+#pragma once
+
+#include <QLabel>
+
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool pressed_ = false;
+};
