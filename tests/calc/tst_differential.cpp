@@ -47,9 +47,12 @@ long double Nudge(std::mt19937_64 &random, long double value)
     return value;
 }
 
-// Decimal exponents that keep a value of up to 20 digits inside the normal range.
+// Decimal exponents: half of them where the calculation's numbers live, half anywhere that keeps a
+// value of up to 20 digits inside the normal range.
 int RandomExponent(std::mt19937_64 &random)
 {
+    if ((random() & 1) != 0)
+        return static_cast<int>(random() % 121) - 60;
     return static_cast<int>(random() % 9800) - 4900;
 }
 
@@ -79,7 +82,9 @@ long double Draw(Source source, std::mt19937_64 &random)
         return exact::ValueOf(bits);
     }
     case Source::NearPowersOfTen:
-        return sign * Nudge(random, Parse("1e" + std::to_string(static_cast<int>(random() % 9863) - 4931)));
+        return sign * Nudge(random, Parse("1e" + std::to_string((random() & 1) != 0
+                                                                    ? static_cast<int>(random() % 121) - 60
+                                                                    : static_cast<int>(random() % 9863) - 4931)));
     case Source::HalfwayAtKept: {
         const int kept = (random() & 1) != 0 ? 15 : 2;
         const std::string text = RandomDigits(random, kept) + "5e" + std::to_string(RandomExponent(random));
@@ -137,15 +142,15 @@ private slots:
         QTest::addColumn<Source>("source");
         QTest::addColumn<int>("count");
         QTest::addColumn<quint64>("seed");
-        QTest::newRow("random patterns across the whole range") << Source::WholeRange << 500000 << quint64(1);
+        QTest::newRow("random patterns across the whole range") << Source::WholeRange << 200000 << quint64(1);
         QTest::newRow("zeros, subnormals, infinities and NaNs") << Source::SpecialPatterns << 20000 << quint64(2);
-        QTest::newRow("powers of ten and their neighbours") << Source::NearPowersOfTen << 200000 << quint64(3);
+        QTest::newRow("powers of ten and their neighbours") << Source::NearPowersOfTen << 100000 << quint64(3);
         QTest::newRow("halfway at the last kept digit, and either side")
-            << Source::HalfwayAtKept << 150000 << quint64(4);
-        QTest::newRow("exact ties at the 18th digit go to even") << Source::TieAt18Digits << 80000 << quint64(5);
-        QTest::newRow("nines that carry into a new digit") << Source::CarryToNewDigit << 30000 << quint64(6);
+            << Source::HalfwayAtKept << 200000 << quint64(4);
+        QTest::newRow("exact ties at the 18th digit go to even") << Source::TieAt18Digits << 250000 << quint64(5);
+        QTest::newRow("nines that carry into a new digit") << Source::CarryToNewDigit << 100000 << quint64(6);
         QTest::newRow("fixed against scientific at 0.0001 and 10^P")
-            << Source::LayoutBoundaries << 20000 << quint64(7);
+            << Source::LayoutBoundaries << 130000 << quint64(7);
     }
 
     // Each value is written at (15, 0) and (2, 4), the two forms the calculation uses, and at one
