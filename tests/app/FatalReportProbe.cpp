@@ -1,0 +1,71 @@
+// A program that fails during start-up, for the fatal report's test: it reports an error outside any
+// event loop, and a timer inside the report's box writes what the box shows to standard output and
+// accepts it, so that the test reads the report and the exit code without a human.
+//   fatal-report-probe calc-error | given-address | no-module | before-application
+#include "Application.h"
+#include "ErrorReport.h"
+#include "Errors.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void WriteBoxAndAccept()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible())
+        return;
+    std::printf("caption=%s\n", qPrintable(box->windowTitle()));
+    std::printf("icon=%s\n", box->icon() == QMessageBox::Critical ? "critical" : "other");
+    std::printf("buttons=%d\n", static_cast<int>(box->buttons().size()));
+    std::printf("ok=%s\n", box->button(QMessageBox::Ok) != nullptr ? "yes" : "no");
+    std::printf("modality=%s\n", box->windowModality() == Qt::ApplicationModal ? "application" : "other");
+    std::printf("text=%s", box->text().toLatin1().constData());
+    std::fflush(stdout);
+    box->button(QMessageBox::Ok)->click();
+}
+
+std::exception_ptr Failure(const char *mode, const void **address)
+{
+    try {
+        if (std::strcmp(mode, "calc-error") == 0)
+            calc::Raise<calc::EZeroDivide>("Floating point division by zero");
+        if (std::strcmp(mode, "given-address") == 0) {
+            *address = dlsym(RTLD_DEFAULT, "abort");
+            throw std::runtime_error("start-up failed!");
+        }
+        static const auto heap = std::make_unique<int>(0);
+        *address = heap.get();
+        std::printf("address=%llx\n", static_cast<unsigned long long>(reinterpret_cast<quintptr>(*address)));
+        throw calc::EConvertError("'' is not a valid floating point value");
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2)
+        return 2;
+    const void *address = nullptr;
+    const std::exception_ptr error = Failure(argv[1], &address);
+    if (std::strcmp(argv[1], "before-application") == 0)
+        shell::ReportFatalError(error, address);
+
+    shell::TApplication app(argc, argv);
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, &WriteBoxAndAccept);
+    watcher.start(10);
+    shell::ReportFatalError(error, address);
+}

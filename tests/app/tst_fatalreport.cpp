@@ -1,0 +1,84 @@
+// The fatal error report, in a real process: a program that fails outside its event loop shows the
+// report and ends with exit code 1.
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+class FatalReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failingProgramEndsWithTheReport_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("inProbe");
+
+        QTest::newRow("calc error, at the address where it was raised")
+            << "calc-error"
+            << R"(Exception EZeroDivide in module fatal-report-probe at ([0-9A-F]{8,})\.\n)"
+               R"(Floating point division by zero\.\n)"
+            << true;
+        QTest::newRow("standard error at a given address in a library; \"!\" gains a full stop")
+            << "given-address"
+            << R"(Exception std::runtime_error in module libc\.so\.6 at ([0-9A-F]{8,})\.\n)"
+               R"(start-up failed!\.\n)"
+            << false;
+        QTest::newRow("address in no module: the program, less 0x1000")
+            << "no-module"
+            << R"(Exception EConvertError in module fatal-report-probe at ([0-9A-F]{8,})\.\n)"
+               R"('' is not a valid floating point value\.\n)"
+            << false;
+    }
+    void failingProgramEndsWithTheReport()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, pattern);
+        QFETCH(bool, inProbe);
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(FATAL_REPORT_PROBE), {mode});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 1);
+
+        const QString output = QString::fromLatin1(probe.readAllStandardOutput());
+        QVERIFY2(output.contains(QStringLiteral("caption=Application Error\n")), qPrintable(output));
+        QVERIFY(output.contains(QStringLiteral("icon=critical\n")));
+        QVERIFY(output.contains(QStringLiteral("buttons=1\nok=yes\n")));
+        QVERIFY(output.contains(QStringLiteral("modality=application\n")));
+        const QString text = output.section(QStringLiteral("text="), 1);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')).match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const quint64 offset = match.captured(1).toULongLong(nullptr, 16);
+        if (inProbe)
+            QVERIFY(offset < quint64(QFileInfo(QStringLiteral(FATAL_REPORT_PROBE)).size()));
+        const QRegularExpressionMatch address =
+            QRegularExpression(QStringLiteral("address=([0-9a-f]+)\n")).match(output);
+        if (address.hasMatch())
+            QCOMPARE(offset, address.captured(1).toULongLong(nullptr, 16) - 0x1000);
+    }
+
+    // Before the application object exists no window can be shown: the report goes to standard error.
+    void failureBeforeTheApplicationObject()
+    {
+        QProcess probe;
+        probe.start(QStringLiteral(FATAL_REPORT_PROBE), {QStringLiteral("before-application")});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitCode(), 1);
+        const QString report = QString::fromLatin1(probe.readAllStandardError());
+        QVERIFY2(QRegularExpression(QStringLiteral("^Exception EConvertError in module fatal-report-probe "
+                                                   "at [0-9A-F]{8,}\\.\r\n'' is not a valid floating point "
+                                                   "value\\.\r\n$"))
+                     .match(report)
+                     .hasMatch(),
+                 qPrintable(report));
+    }
+};
+
+QTEST_APPLESS_MAIN(FatalReportTest)
+#include "tst_fatalreport.moc"
