@@ -85,6 +85,7 @@ private slots:
     void mouseClick_data();
     void mouseClick();
     void mouseDragKeepsSelection();
+    void middleClickPastesSelectionByPlace();
     void paste_data();
     void paste();
     void pasteRequests_data();
@@ -132,6 +133,7 @@ void tst_MaskedDigitField::init()
     layout->addWidget(button_);
     layout->addWidget(field_);
     window_->show();
+    window_->activateWindow(); // a display without a window manager activates nothing by itself
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     button_->setFocus(Qt::OtherFocusReason);
     QVERIFY(button_->hasFocus());
@@ -612,6 +614,20 @@ void tst_MaskedDigitField::mouseDragKeepsSelection()
     QCOMPARE(Selected(), All);
     Press(QStringLiteral("4"));
     CheckShown(QStringLiteral("4__"));
+}
+
+void tst_MaskedDigitField::middleClickPastesSelectionByPlace()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("this platform has no selection clipboard, so a middle click pastes nothing");
+    clipboard->setText(QStringLiteral("4a"), QClipboard::Selection);
+    field_->SetText("123");
+    field_->setCursorPosition(0);
+    const QPoint place0(CaretRect().center().x() + 1, field_->height() / 2);
+    QTest::mouseClick(field_, Qt::MiddleButton, {}, place0);
+    CheckShown(QStringLiteral("4_3"));
+    QCOMPARE(Selected(), Cur(2));
 }
 
 void tst_MaskedDigitField::paste_data()
