@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -305,6 +306,24 @@ private slots:
             shell::ShowModalMessage("edDK = \"\"!");
             QCOMPARE(QApplication::activeModalWidget(), nullptr);
         }
+    }
+
+    // The program's own path: the main loop runs, a handler's message is open and the program is
+    // asked to quit. The message closes, the handler's next message closes at once, the loop ends.
+    void quitFromTheMainLoopEndsTheHandlerAndTheLoop()
+    {
+        int messagesReturned = 0;
+        watch_.Expect([](QWidget *) { QCoreApplication::quit(); });
+        QTimer::singleShot(0, [&] {
+            shell::ShowModalMessage(kDiameterWarning.toStdString());
+            ++messagesReturned;
+            shell::ShowModalMessage("edDK = \"\"!");
+            ++messagesReturned;
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(messagesReturned, 2);
+        QVERIFY(shell::ApplicationEnding());
+        QVERIFY(!MessageWindowsLeft());
     }
 
 private:
