@@ -1,12 +1,55 @@
-// Placeholder start-up until the main window lands: a window that says so.
-#include <QApplication>
-#include <QLabel>
+// The program: prepares the process, creates the application and its one window, scales the window
+// to the screen, shows it and runs the main loop until the window is closed.
+#include "Application.h"
+#include "BuildSettings.h"
+#include "ClassicLook.h"
+#include "ErrorReport.h"
+#include "ExtendedArithmetic.h"
+#include "Messages.h"
+#include "NumberText.h"
+#include "ShellHooks.h"
+#include "Startup.h"
+#include "Unit1.h"
+#include "WindowStartup.h"
 
-int main(int argc, char *argv[])
+#include <QIcon>
+
+#include <exception>
+#include <memory>
+
+int main(int, char *argv[])
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Расчет параметров телескопа: окно появится в следующей версии."));
-    label.setWindowTitle(QStringLiteral("Расчет параметров телескопа"));
-    label.show();
-    return app.exec();
+    calc::InitArithmeticMode();
+    calc::RefreshDecimalSeparator();
+    const int showState = app::LaunchShowState();
+    ui::PrepareDisplay();
+
+    // The program takes no command line: Qt is given the program's name only, so that its own
+    // options (-style, -platform, ...) change nothing either.
+    static int qtArgc = 1;
+    static char *qtArgv[] = {argv[0], nullptr};
+    shell::TApplication application(qtArgc, qtArgv);
+    const int pixelsPerInch = ui::ScreenPixelsPerInch();
+    application.setWindowIcon(QIcon(QStringLiteral(":/icons/org.telescopecalc.TelescopeCalculator.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.telescopecalc.TelescopeCalculator"));
+    ui::ApplyClassicLook();
+    ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
+    ui::SetMessagePresenter(&shell::ShowModalMessage);
+    ui::SetErrorReporter(&shell::ReportError);
+    app::SessionEndWatcher sessionEnd;
+
+    QGuiApplication::setApplicationDisplayName(shell::ApplicationTitle());
+
+    std::unique_ptr<TForm1> form;
+    try {
+        form = ui::CreateMainWindow(pixelsPerInch);
+    } catch (...) {
+        shell::ReportFatalError(std::current_exception(), nullptr); // ends the process with 1
+    }
+    Form1 = form.get();
+
+    ui::ShowMainWindow(*form, showState);
+    const int exitCode = application.exec();
+    Form1 = nullptr;
+    return exitCode;
 }

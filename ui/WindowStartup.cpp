@@ -11,6 +11,8 @@
 
 namespace ui {
 
+void PrepareDisplay() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
+
 int ScreenPixelsPerInch()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -12,6 +12,11 @@ inline constexpr int kShowMaximized = 3;
 inline constexpr int kShowMinNoActive = 7;
 inline constexpr int kShowDefault = 10;
 
+// Qt must not scale the window by itself: the stored layout is scaled by its own rule to the
+// screen's pixels per inch, which Qt reports only while its own high-resolution scaling is off.
+// Call before the application object exists.
+void PrepareDisplay();
+
 // The primary screen's logical pixels per inch in the vertical direction, rounded.
 int ScreenPixelsPerInch();
 

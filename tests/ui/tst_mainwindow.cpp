@@ -1,0 +1,693 @@
+// The main window: its stored layout and the scaling of it, its keys, the calculation over its
+// fields, the link, the result boxes, accessibility and the show states.
+#include "BuildSettings.h"
+#include "ClassicLook.h"
+#include "Errors.h"
+#include "LayoutScaling.h"
+#include "NumberText.h"
+#include "ShellHooks.h"
+#include "Unit1.h"
+#include "WindowStartup.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StoredControl {
+    const char *name;
+    int left, top, width, height;
+};
+
+// Every control on Panel1 as the layout stores it for 96 pixels per inch.
+const StoredControl kStoredLayout[] = {
+    {"Label1", 96, 40, 265, 25},    {"Label21", 456, 48, 265, 25}, {"Label22", 80, 176, 193, 25},
+    {"Label3", 192, 80, 44, 13},    {"Label4", 272, 80, 87, 13},   {"Label6", 384, 80, 117, 13},
+    {"Label5", 96, 112, 92, 13},    {"Label2", 96, 136, 79, 13},   {"edDB", 200, 104, 32, 21},
+    {"edDK", 200, 128, 32, 21},     {"Label11", 240, 104, 11, 13}, {"Label12", 240, 128, 11, 13},
+    {"edOSB", 272, 104, 32, 21},    {"edOSK", 272, 128, 32, 21},   {"Label13", 312, 112, 41, 13},
+    {"Label14", 312, 136, 41, 13},  {"Bevel1", 368, 40, 9, 257},   {"edFRB", 384, 104, 41, 21},
+    {"edFRK", 384, 128, 41, 21},    {"Label8", 432, 112, 11, 13},  {"Label7", 432, 136, 11, 13},
+    {"Button1", 280, 176, 75, 25},  {"Label9", 384, 184, 121, 13}, {"edUT", 512, 176, 41, 21},
+    {"Label10", 560, 184, 17, 13},  {"Label15", 384, 208, 276, 13}, {"edPZV", 672, 200, 41, 21},
+    {"Label16", 720, 200, 8, 13},   {"Label17", 384, 232, 199, 13}, {"edRST", 672, 224, 41, 21},
+    {"Label18", 720, 224, 102, 13}, {"Label19", 384, 256, 139, 13}, {"edOO", 672, 248, 41, 21},
+    {"Label20", 384, 280, 58, 13},  {"edSS", 672, 272, 41, 21},    {"Label23", 296, 432, 100, 13},
+    {"Label24", 400, 432, 153, 13},
+};
+
+// Labels whose text is a build setting: their place is stored, their size follows the text.
+bool SizedByBuildSetting(const QString &name) { return name == "Label23" || name == "Label24"; }
+bool IsHeading(const QString &name) { return name == "Label1" || name == "Label21" || name == "Label22"; }
+
+// round(value * h / 13) with halves away from zero, by the C library rather than the code under test.
+int Reference(int value, int h) { return static_cast<int>(std::lround(value * h / 13.0)); }
+
+bool TahomaPresent() { return QFontInfo(QFont(QString::fromLatin1(ui::kWindowFontFamily))).family() == "Tahoma"; }
+
+// Records what the window hands to the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { ui::PrepareDisplay(); }
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+
+    template <class T = QWidget> T *Control(const char *name) const
+    {
+        T *control = form->findChild<T *>(QString::fromLatin1(name));
+        if (control == nullptr)
+            qFatal("no control %s", name);
+        return control;
+    }
+
+    void ShowAndActivate()
+    {
+        ui::ShowMainWindow(*form, ui::kShowDefault);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void SendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(target, &press);
+        if (!autoRepeat) {
+            QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), false);
+            QApplication::sendEvent(target, &release);
+        }
+    }
+
+    QStringList Outputs() const
+    {
+        QStringList texts;
+        for (const char *name : {"edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS"})
+            texts << Control<QLineEdit>(name)->text();
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ui::ApplyClassicLook();
+        ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
+    }
+
+    void init()
+    {
+        calc::SetDecimalSeparator('.');
+        messages.clear();
+        errors.clear();
+        ui::SetMessagePresenter([this](std::string_view text) { messages.emplace_back(text); });
+        ui::SetErrorReporter([this](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const calc::Exception &e) {
+                errors.push_back(std::string(e.KindName()) + ": " + e.Message());
+            } catch (...) {
+                errors.push_back("unknown");
+            }
+        });
+        form = ui::CreateMainWindow(96);
+        Form1 = form.get();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(QApplication::activeModalWidget() == nullptr, "an unexpected modal window is open");
+        Form1 = nullptr;
+        form.reset();
+        ui::SetMessagePresenter({});
+        ui::SetErrorReporter({});
+    }
+
+    // --- stored layout ---------------------------------------------------------------------------
+
+    void storedLayoutAt96_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("stored");
+        for (const StoredControl &c : kStoredLayout)
+            QTest::newRow(c.name) << QString::fromLatin1(c.name) << QRect(c.left, c.top, c.width, c.height);
+    }
+    void storedLayoutAt96()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, stored);
+        if (!TahomaPresent())
+            QSKIP("no Tahoma here: the layout scales to the stand-in font (see standInFontScales)");
+        ShowAndActivate();
+        const QWidget *control = Control(name.toLatin1().constData());
+        QCOMPARE(control->parentWidget()->objectName(), QStringLiteral("Panel1"));
+        if (SizedByBuildSetting(name)) {
+            QCOMPARE(control->pos(), stored.topLeft());
+            QCOMPARE(control->height(), stored.height());
+        } else {
+            QCOMPARE(control->geometry(), stored);
+        }
+    }
+
+    void windowSettings()
+    {
+        ShowAndActivate();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Расчет параметров телескопа"));
+        QCOMPARE(form->size(), QSize(854, 462));
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint(192, 124));
+        QCOMPARE(Control("Panel1")->geometry(), form->rect());
+        QCOMPARE(form->font().pixelSize(), 11);
+        QCOMPARE(Control("Panel1")->focusPolicy(), Qt::NoFocus);
+        QVERIFY(Control<QPushButton>("Button1")->isDefault());
+        if (TahomaPresent())
+            QCOMPARE(ui::TextCellHeight(form->font()), 13);
+    }
+
+    void fontsAndTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("heading 1") << "Label1" << 19 << "1. Введите данные здесь:";
+        QTest::newRow("heading 3") << "Label21" << 19 << "3. Смотрите результат:";
+        QTest::newRow("heading 2") << "Label22" << 19 << "2. Нажмите сюда ->";
+        QTest::newRow("caption in window font") << "Label15" << 11
+                                                << "Предельная звездная величина, видимая в телескоп:";
+        QTest::newRow("button caption") << "Button1" << 11 << "Рассчитать";
+        QTest::newRow("link") << "Label24" << 11 << QString::fromUtf8(ui::kWebAddress);
+        QTest::newRow("credit line") << "Label23" << 11 << QString::fromUtf8(ui::kCreditLine);
+    }
+    void fontsAndTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, pixelSize);
+        QFETCH(QString, text);
+        QWidget *control = Control(name.toLatin1().constData());
+        QCOMPARE(control->font().pixelSize(), pixelSize);
+        QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
+        const QVariant shown = control->property("text");
+        QCOMPARE(shown.toString(), text);
+        QVERIFY2(!text.contains(QLatin1Char('&')), "no caption has an access key");
+        if (IsHeading(name))
+            QCOMPARE(Control<QLabel>(name.toLatin1().constData())->alignment() & Qt::AlignHorizontal_Mask,
+                     Qt::AlignHCenter);
+    }
+
+    void initialFieldTexts()
+    {
+        QCOMPARE(form->FieldText(calc::Field::edDB), std::string("7  "));
+        QCOMPARE(form->FieldText(calc::Field::edDK), std::string("3  "));
+        QCOMPARE(form->FieldText(calc::Field::edOSB), std::string("1  "));
+        QCOMPARE(form->FieldText(calc::Field::edOSK), std::string("20 "));
+        QCOMPARE(Outputs(), QStringList(7, QString()));
+    }
+
+    // --- scaling ---------------------------------------------------------------------------------
+
+    void scaledLayout_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<int>("fontPixels");  // 11 * ppi / 96, halves away from zero
+        QTest::addColumn<int>("cellHeight");  // Tahoma's Windows ascent + descent at that size
+        QTest::addColumn<int>("headingPixels"); // 19 px: round(19*72/ppi) pt scaled by H/13, back in px
+        QTest::addColumn<int>("linkPixels");    // the same for the 11 px link
+        // 14.007 + 2.891 -> 14 + 3; headings 11 pt -> 14 pt -> 23 px; link 7 pt -> 9 pt -> 15 px
+        QTest::newRow("120 ppi: 13.75 rounds to 14") << 120 << 14 << 17 << 23 << 15;
+        // 17.008 + 3.511 -> 17 + 4; headings 9.5 -> 10 pt -> 16 pt -> 32 px; link 5.5 -> 6 -> 10 pt -> 20 px
+        QTest::newRow("144 ppi: 16.5 rounds away to 17") << 144 << 17 << 21 << 32 << 20;
+    }
+    void scaledLayout()
+    {
+        QFETCH(int, ppi);
+        QFETCH(int, fontPixels);
+        QFETCH(int, cellHeight);
+        QFETCH(int, headingPixels);
+        QFETCH(int, linkPixels);
+        if (!TahomaPresent())
+            QSKIP("the expected cell heights are Tahoma's; no Tahoma here");
+        form = ui::CreateMainWindow(ppi);
+        Form1 = form.get();
+        ShowAndActivate();
+
+        QCOMPARE(form->font().pixelSize(), fontPixels);
+        QCOMPARE(ui::TextCellHeight(form->font()), cellHeight);
+        QCOMPARE(form->size(), QSize(854, 462)); // the window itself never scales
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint(192, 124));
+        QCOMPARE(Control("Panel1")->geometry(), form->rect());
+        QCOMPARE(Control("Label1")->font().pixelSize(), headingPixels);
+        QCOMPARE(Control("Label22")->font().pixelSize(), headingPixels);
+        QCOMPARE(Control("Label24")->font().pixelSize(), linkPixels);
+
+        for (const StoredControl &c : kStoredLayout) {
+            const QString name = QString::fromLatin1(c.name);
+            const QWidget *control = Control(c.name);
+            const QRect expectedEdges(QPoint(Reference(c.left, cellHeight), Reference(c.top, cellHeight)),
+                                      QPoint(Reference(c.left + c.width, cellHeight) - 1,
+                                             Reference(c.top + c.height, cellHeight) - 1));
+            QVERIFY2(control->pos() == expectedEdges.topLeft(), qPrintable(name));
+            const int ownCellHeight = ui::TextCellHeight(control->font());
+            if (qobject_cast<const QLineEdit *>(control) != nullptr) {
+                QVERIFY2(control->width() == expectedEdges.width(), qPrintable(name));
+                QVERIFY2(control->height() == cellHeight + 8, qPrintable(name));
+            } else if (auto label = qobject_cast<const QLabel *>(control); label != nullptr && !IsHeading(name)) {
+                // Self-sizing labels fit their text in the new font, one text line high.
+                QVERIFY2(control->height() == ownCellHeight, qPrintable(name));
+                QVERIFY2(control->width() == QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                         qPrintable(name));
+            } else if (!SizedByBuildSetting(name)) {
+                QVERIFY2(control->size() == expectedEdges.size(), qPrintable(name));
+            }
+        }
+    }
+
+    void standInFontScales()
+    {
+        const bool removed = QFontDatabase::removeAllApplicationFonts();
+        if (TahomaPresent())
+            QSKIP("Tahoma is installed system-wide, so no stand-in font can be forced here");
+        QVERIFY(removed);
+        form = ui::CreateMainWindow(96);
+        Form1 = form.get();
+        ShowAndActivate();
+        const int h = ui::TextCellHeight(form->font());
+        QVERIFY(QFontInfo(form->font()).family() != QStringLiteral("Tahoma"));
+        for (const StoredControl &c : kStoredLayout) {
+            const QWidget *control = Control(c.name);
+            QVERIFY2(control->pos() == QPoint(Reference(c.left, h), Reference(c.top, h)), c.name);
+        }
+        QCOMPARE(Control("edDB")->height(), h + 8);
+        QCOMPARE(form->size(), QSize(854, 462));
+        ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
+        QVERIFY(TahomaPresent());
+    }
+
+    void roundingHalvesAwayFromZero_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("numerator");
+        QTest::addColumn<int>("denominator");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("exact") << 26 << 17 << 13 << 34;
+        QTest::newRow("200*17/13 = 261.54 rounds up") << 200 << 17 << 13 << 262;
+        QTest::newRow("exact half rounds up") << 1 << 1 << 2 << 1;
+        QTest::newRow("exact half of a negative rounds down") << -1 << 1 << 2 << -1;
+        QTest::newRow("just below half") << 6 << 1 << 13 << 0;
+        QTest::newRow("just above half") << 7 << 1 << 13 << 1;
+        QTest::newRow("font 11 at 144 ppi is 16.5") << 11 << 144 << 96 << 17;
+        QTest::newRow("heading 19 px at 144 ppi is 9.5 pt") << 19 << 72 << 144 << 10;
+        QTest::newRow("negative below half") << -6 << 1 << 13 << 0;
+        QTest::newRow("large values do not overflow") << 2000000000 << 3 << 4 << 1500000000;
+    }
+    void roundingHalvesAwayFromZero()
+    {
+        QFETCH(int, value);
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        QFETCH(int, expected);
+        QCOMPARE(ui::ScaleRounded(value, numerator, denominator), expected);
+    }
+
+    // A child of this test with QT_FONT_DPI set: Qt's own scaling being off, the screen reports that
+    // resolution in physical pixels and the window is built for it.
+    void screenResolutionFromFontDpi_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("120") << 120;
+        QTest::newRow("144") << 144;
+    }
+    void screenResolutionFromFontDpi()
+    {
+        QFETCH(int, ppi);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_FONT_DPI", QString::number(ppi));
+        environment.insert("TST_EXPECTED_PPI", QString::number(ppi));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"screenResolutionProbe"});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray output = child.readAllStandardOutput();
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestMainWindow::screenResolutionProbe"), output.constData());
+    }
+    void screenResolutionProbe()
+    {
+        const int expected = qEnvironmentVariableIntValue("TST_EXPECTED_PPI");
+        if (expected == 0)
+            QSKIP("runs as the child of screenResolutionFromFontDpi");
+        QCOMPARE(ui::ScreenPixelsPerInch(), expected);
+        QCOMPARE(form->devicePixelRatio(), 1.0);
+        form = ui::CreateMainWindow(ui::ScreenPixelsPerInch());
+        QCOMPARE(form->font().pixelSize(), ui::ScaleRounded(11, expected, 96));
+    }
+
+    // --- keys ------------------------------------------------------------------------------------
+
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("to");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Tab from the button") << "Button1" << int(Qt::Key_Tab) << none << "edDB";
+        QTest::newRow("Tab objective diameter -> eyepiece diameter") << "edDB" << int(Qt::Key_Tab) << none << "edDK";
+        QTest::newRow("Tab eyepiece diameter -> objective power") << "edDK" << int(Qt::Key_Tab) << none << "edOSB";
+        QTest::newRow("Tab objective power -> eyepiece power") << "edOSB" << int(Qt::Key_Tab) << none << "edOSK";
+        QTest::newRow("Tab wraps from the last input to the button") << "edOSK" << int(Qt::Key_Tab) << none << "Button1";
+        QTest::newRow("Shift+Tab wraps from the button to the last input")
+            << "Button1" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "edOSK";
+        QTest::newRow("Shift+Tab back to the first input")
+            << "edDK" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "edDB";
+        QTest::newRow("Shift+Tab from the first input to the button")
+            << "edDB" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "Button1";
+        QTest::newRow("Ctrl+Tab does not move") << "Button1" << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "Button1";
+        QTest::newRow("Ctrl+Tab in an input does not move")
+            << "edOSB" << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "edOSB";
+        QTest::newRow("Right on the button") << "Button1" << int(Qt::Key_Right) << none << "edDB";
+        QTest::newRow("Down on the button") << "Button1" << int(Qt::Key_Down) << none << "edDB";
+        QTest::newRow("Left on the button") << "Button1" << int(Qt::Key_Left) << none << "edOSK";
+        QTest::newRow("Up on the button") << "Button1" << int(Qt::Key_Up) << none << "edOSK";
+        QTest::newRow("Right inside an input stays there") << "edDK" << int(Qt::Key_Right) << none << "edDK";
+        QTest::newRow("Esc on the button") << "Button1" << int(Qt::Key_Escape) << none << "Button1";
+        QTest::newRow("F1 on the button") << "Button1" << int(Qt::Key_F1) << none << "Button1";
+        QTest::newRow("Alt+letter of a caption") << "Button1" << int(Qt::Key_R) << int(Qt::AltModifier) << "Button1";
+    }
+    void tabOrder()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, to);
+        ShowAndActivate();
+        QWidget *start = Control(from.toLatin1().constData());
+        start->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QSignalSpy clicks(Control<QPushButton>("Button1"), &QPushButton::clicked);
+        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(clicks.count(), 0);
+    }
+
+    void firstFocusIsTheButton()
+    {
+        ShowAndActivate();
+        QTRY_COMPARE(QApplication::focusWidget(), Control("Button1"));
+        for (const char *output : {"edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS"}) {
+            QVERIFY2(!Control(output)->isEnabled(), output);
+            QCOMPARE(Control(output)->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(Control("Label24")->focusPolicy(), Qt::NoFocus);
+    }
+
+    void enterClicksTheButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("repeats"); // automatic repeats after the first key-down
+        QTest::addColumn<int>("clicks");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Enter on the button") << "Button1" << int(Qt::Key_Return) << none << 0 << 1;
+        QTest::newRow("Enter in an input") << "edOSB" << int(Qt::Key_Return) << none << 0 << 1;
+        QTest::newRow("keypad Enter in an input") << "edDK" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0 << 1;
+        QTest::newRow("held Enter clicks on every repeat") << "edDB" << int(Qt::Key_Return) << none << 3 << 4;
+        QTest::newRow("Shift+Enter on the button") << "Button1" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 0 << 0;
+        QTest::newRow("Ctrl+Enter in an input") << "edOSK" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0 << 0;
+        QTest::newRow("Alt+Enter on the button") << "Button1" << int(Qt::Key_Return) << int(Qt::AltModifier) << 0 << 0;
+    }
+    void enterClicksTheButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, repeats);
+        QFETCH(int, clicks);
+        ShowAndActivate();
+        QWidget *target = Control(focus.toLatin1().constData());
+        target->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QSignalSpy spy(Control<QPushButton>("Button1"), &QPushButton::clicked);
+        SendKey(target, key, Qt::KeyboardModifiers(modifiers));
+        for (int i = 0; i < repeats; ++i)
+            SendKey(target, key, Qt::KeyboardModifiers(modifiers), true);
+        QCOMPARE(spy.count(), clicks);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(Outputs().first().isEmpty(), clicks == 0);
+    }
+
+    void spaceClicksOnRelease()
+    {
+        ShowAndActivate();
+        QWidget *button = Control("Button1");
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QSignalSpy spy(Control<QPushButton>("Button1"), &QPushButton::clicked);
+        QTest::keyPress(button, Qt::Key_Space);
+        QCOMPARE(spy.count(), 0);
+        QTest::keyRelease(button, Qt::Key_Space);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // --- the calculation over the window's fields ------------------------------------------------
+
+    void calculationOnInitialTexts_data()
+    {
+        QTest::addColumn<bool>("bySpace");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("Space on the button") << true;
+    }
+    void calculationOnInitialTexts()
+    {
+        QFETCH(bool, bySpace);
+        ShowAndActivate();
+        QWidget *button = Control("Button1");
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, bySpace ? Qt::Key_Space : Qt::Key_Return);
+        QCOMPARE(Outputs(), QStringList({"100", "5", "20", "8.6", "2", "0.07", "0.0049"}));
+        QVERIFY(messages.empty());
+        QVERIFY(errors.empty());
+        // A result longer than its box shows its beginning.
+        QCOMPARE(Control<QLineEdit>("edSS")->cursorPosition(), 0);
+    }
+
+    void calculationFailures_data()
+    {
+        QTest::addColumn<QString>("zeroPower"); // the input set to 0
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::newRow("objective power 0 divides by zero")
+            << "edOSB" << "EZeroDivide: Floating point division by zero" << QStringList(7, QString());
+        QTest::newRow("eyepiece power 0 after the objective's focal length")
+            << "edOSK" << "EZeroDivide: Floating point division by zero"
+            << (QStringList() << "100" << "" << "" << "" << "" << "" << "");
+    }
+    void calculationFailures()
+    {
+        QFETCH(QString, zeroPower);
+        QFETCH(QString, error);
+        QFETCH(QStringList, outputs);
+        ShowAndActivate();
+        const calc::Field power = zeroPower == "edOSB" ? calc::Field::edOSB : calc::Field::edOSK;
+        form->SetFieldText(power, "0");
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QCOMPARE(errors, std::vector<std::string>{error.toStdString()});
+        QCOMPARE(Outputs(), outputs);
+        // The window goes on taking input: the next run computes normally.
+        QVERIFY(form->isEnabled());
+        form->SetFieldText(power, zeroPower == "edOSB" ? "1" : "20");
+        QTest::keyClick(Control("edOSB"), Qt::Key_Return);
+        QCOMPARE(errors.size(), std::size_t(1));
+        QCOMPARE(Outputs().first(), QStringLiteral("100"));
+    }
+
+    void emptyDiametersAreReported()
+    {
+        ShowAndActivate();
+        form->SetFieldText(calc::Field::edDB, "");
+        form->SetFieldText(calc::Field::edDK, "   ");
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QCOMPARE(messages, (std::vector<std::string>{"edDB = \"\"!", "edDK = \"\"!"}));
+        QCOMPARE(form->FieldText(calc::Field::edDB), std::string("70 "));
+        QCOMPARE(form->FieldText(calc::Field::edDK), std::string("30 "));
+    }
+
+    void resultBoxesShowTheirBeginning_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("small fraction") << "0.0049";
+        QTest::newRow("fifteen digits") << "33.3333333333333";
+        QTest::newRow("exponent") << "1.23456789012345E-5";
+        QTest::newRow("empty") << "";
+    }
+    void resultBoxesShowTheirBeginning()
+    {
+        QFETCH(QString, text);
+        ShowAndActivate();
+        auto *box = Control<QLineEdit>("edFRB");
+        form->SetFieldText(calc::Field::edFRB, text.toStdString());
+        QCOMPARE(QString::fromStdString(form->FieldText(calc::Field::edFRB)), text);
+        QCOMPARE(box->cursorPosition(), 0);
+        // The box cannot be selected, not even by a double-click on a word.
+        QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!box->hasSelectedText());
+        QVERIFY(QApplication::focusWidget() != box);
+        // Assistive technology reads the whole text, however little the box shows.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Value), text);
+    }
+
+    // --- the link --------------------------------------------------------------------------------
+
+    void linkClick_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("click") << "click" << 1;
+        QTest::newRow("double-click opens once") << "double" << 1;
+        QTest::newRow("released outside the label") << "outside" << 0;
+        QTest::newRow("right button") << "right" << 0;
+    }
+    void linkClick()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, opened);
+        ShowAndActivate();
+        UrlRecorder recorder;
+        const QString scheme = QUrl(TForm1::LinkAddress()).scheme();
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        QWidget *link = Control("Label24");
+        // Through the window, as the platform delivers the mouse: a double-click arrives as press,
+        // release, press, double-click and release.
+        QWindow *window = form->windowHandle();
+        const QPoint inside = link->mapTo(form.get(), QPoint(3, 3));
+        const QPoint outside = link->mapTo(form.get(), QPoint(link->width() + 5, 3));
+        if (gesture == "click") {
+            QTest::mouseClick(window, Qt::LeftButton, {}, inside);
+        } else if (gesture == "double") {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, inside);
+        } else if (gesture == "outside") {
+            QTest::mousePress(window, Qt::LeftButton, {}, inside);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
+        } else {
+            QTest::mouseClick(window, Qt::RightButton, {}, inside);
+        }
+        QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(recorder.opened.size(), opened);
+        for (const QUrl &url : recorder.opened)
+            QCOMPARE(url, QUrl(Control<QLabel>("Label24")->text() + "/"));
+        QVERIFY(errors.empty());
+        QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(QApplication::focusWidget(), Control("Button1"));
+    }
+
+    void linkLooks()
+    {
+        auto *link = Control<QLabel>("Label24");
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
+
+    // --- accessibility ---------------------------------------------------------------------------
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessible");
+        QTest::newRow("edDB") << "edDB" << "Диаметр линзы объектива, см";
+        QTest::newRow("edDK") << "edDK" << "Диаметр линзы окуляра, см";
+        QTest::newRow("edOSB") << "edOSB" << "Оптическая сила линзы объектива, диоптр.";
+        QTest::newRow("edOSK") << "edOSK" << "Оптическая сила линзы окуляра, диоптр.";
+        QTest::newRow("edFRB") << "edFRB" << "Фокусное расстояние объектива, см";
+        QTest::newRow("edFRK") << "edFRK" << "Фокусное расстояние окуляра, см";
+        QTest::newRow("edUT") << "edUT" << "Увеличение телескопа, раз";
+        QTest::newRow("edPZV") << "edPZV" << "Предельная звездная величина, m";
+        QTest::newRow("edRST") << "edRST" << "Разрешающая способность телескопа, угловых секунд";
+        QTest::newRow("edOO") << "edOO" << "Относительное отверстие";
+        QTest::newRow("edSS") << "edSS" << "Светосила";
+        QTest::newRow("Button1") << "Button1" << "Рассчитать";
+    }
+    void accessibleNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, accessible);
+        QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(Control(name.toLatin1().constData()));
+        QVERIFY(interface != nullptr);
+        QCOMPARE(interface->text(QAccessible::Name), accessible);
+    }
+
+    // --- show states and closing -----------------------------------------------------------------
+
+    void showStates_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("windowState");
+        QTest::newRow("show default") << ui::kShowDefault << int(Qt::WindowNoState);
+        QTest::newRow("show normal (1) is shown normally") << 1 << int(Qt::WindowNoState);
+        QTest::newRow("maximised") << ui::kShowMaximized << int(Qt::WindowMaximized);
+        QTest::newRow("minimised without activating") << ui::kShowMinNoActive << int(Qt::WindowMinimized);
+    }
+    void showStates()
+    {
+        QFETCH(int, state);
+        QFETCH(int, windowState);
+        ui::ShowMainWindow(*form, state);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()) || state == ui::kShowMinNoActive);
+        QCOMPARE(int(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)), windowState);
+        if (state == ui::kShowMinNoActive) {
+            // Restored later: normal state at the stored place.
+            form->setWindowState(Qt::WindowNoState);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+                QSKIP("the offscreen platform forgets the place of a window first shown minimised; "
+                      "run under xcb to check the restored place");
+        }
+        if (state == ui::kShowMaximized) {
+            QTRY_COMPARE(Control("Panel1")->size(), form->size());
+        } else {
+            QCOMPARE(form->frameGeometry().topLeft(), QPoint(192, 124));
+            QCOMPARE(form->size(), QSize(854, 462));
+        }
+        // The controls keep their places from the top-left corner whatever the window's size.
+        QCOMPARE(Control("edSS")->pos(), QPoint(672, 272));
+        QCOMPARE(Control("Button1")->pos(), QPoint(280, 176));
+    }
+
+    void closingEndsTheMainLoopWithZero()
+    {
+        ShowAndActivate();
+        QTimer::singleShot(0, form.get(), &QWidget::close);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!form->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
