@@ -1,1 +1,32 @@
-# The Debian package (being built).
+# The Debian package: `cpack -G DEB` in the build directory (or the `package` target) writes
+# telescope-calc_<version>_<arch>.deb, which `apt-get install ./telescope-calc_*.deb` installs with
+# everything it needs.
+set(TELESCOPE_PACKAGE_MAINTAINER "Telescope Calculator developers <developers@telescopecalc.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME telescope-calc)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${TELESCOPE_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "From the diameters and optical powers of a refractor's objective and eyepiece,"
+    "the calculator works out the focal lengths of both lenses, the magnification,"
+    "the limiting stellar magnitude, the resolving power in arcseconds, the relative"
+    "aperture and the light-gathering power. Its window is in Russian and can be"
+    "driven from the keyboard alone.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps adds the libraries the executable links (the Qt 6 widget, gui and core libraries,
+# the C and C++ run-times). The X11 platform plugin comes with libqt6gui6. Nothing links Tahoma, so
+# its package is named here: the window's captions are set in it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine")
+# Native Wayland windows and desktop themes and input methods; without them Qt falls back to X11.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-qpa-plugins")
+
+include(CPack)
