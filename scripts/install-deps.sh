@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev file appstream desktop-file-utils
 )
+# Scripts that need more (scripts/make-icons.sh, scripts/screenshot.sh) name it as arguments.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

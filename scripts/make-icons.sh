@@ -2,15 +2,13 @@
 # Renders the program icon's PNGs from its SVG. The 32 x 32 one is the window's own image: 16 colours
 # of the classic palette (one of them transparent), reduced without dithering so that it stays crisp.
 # The generated files are committed; the build never runs this.
-# Needs: librsvg2-bin (rsvg-convert), imagemagick (convert), python3.
+# Installs what it needs: librsvg2-bin (rsvg-convert), imagemagick (convert), python3.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 id=org.telescopecalc.TelescopeCalculator
 icons=$root/data/icons/hicolor
 svg=$icons/scalable/apps/$id.svg
-for tool in rsvg-convert convert python3; do
-  command -v "$tool" >/dev/null || { echo "make-icons: $tool is missing (apt-get install librsvg2-bin imagemagick python3)" >&2; exit 1; }
-done
+bash "$root/scripts/install-deps.sh" librsvg2-bin imagemagick python3
 
 for size in 48 64 128 256; do
   mkdir -p "$icons/${size}x$size/apps"
