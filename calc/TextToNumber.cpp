@@ -1,6 +1,6 @@
 // Reading number text. The syntax is checked in one pass over the text; the value comes from the
 // significant digits N and the decimal exponent X of the text, N * 10^X:
-//  - up to 19 digits with |X| <= 27 (every number the calculation itself writes): N is exact in a
+//  - up to 19 digits with |X| <= 27 (the numbers of the calculation): N is exact in a
 //    64-bit integer and in an extended number, 10^|X| is an exact extended number, so one rounded
 //    multiplication or division gives the extended number nearest to the text;
 //  - anything else: the C library's reader under a "C" locale object of its own (never the global
@@ -49,11 +49,12 @@ constexpr std::uint64_t kIntegerPowersOfTen[kMaxExactDigits + 1] = {
 // The exponent's digits are taken until their running value reaches this.
 constexpr int kExponentStop = 500;
 
-// Decimal exponents (of the leading digit) beyond which the value is certainly out of range:
-// 10^4933 exceeds the largest extended number (about 1.19e4932), and anything below 10^-4951 lies
-// under half the smallest subnormal (about 3.65e-4951) and rounds to zero.
-constexpr std::int64_t kOverflowLeadExponent = 4933;
-constexpr std::int64_t kZeroLeadExponent = -4952;
+// Where a value 0.d1d2... * 10^lead is certainly out of range: above kMaxLead it is at least
+// 10^4933, beyond the largest extended number (about 1.19e4932); below kMinLead it is under
+// 10^-4952, less than half the smallest subnormal (about 3.65e-4951), and rounds to zero.
+// N, an integer of `lead` digits, is out of range from kMaxLead + 1 digits on.
+constexpr std::int64_t kMaxLead = 4933;
+constexpr std::int64_t kMinLead = -4951;
 
 // x87 control word and flags: the reading runs under the arithmetic mode, whatever the caller has
 // loaded, and leaves the caller's word and no flag of its own behind.
@@ -118,7 +119,8 @@ struct Mantissa {
     }
 };
 
-// The locale object of the C library's reader: "C", built once, never the global locale.
+// The locale object of the C library's reader: "C", built once, never the global locale. The C
+// library hands out its built-in "C" locale here without allocating, so this cannot fail.
 locale_t CLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -208,16 +210,16 @@ Extended TextToNumber(std::string_view text)
 
     // N itself, all the mantissa's digits as an integer, must be an extended number.
     const std::size_t wholeDigits = length - first;
-    if (wholeDigits > static_cast<std::size_t>(kOverflowLeadExponent))
+    if (wholeDigits > static_cast<std::size_t>(kMaxLead))
         RaiseNotANumber(text);
-    if (wholeDigits == static_cast<std::size_t>(kOverflowLeadExponent) &&
-        ReadLong(mantissa, first, last, kOverflowLeadExponent) == std::numeric_limits<Extended>::infinity())
+    if (wholeDigits == static_cast<std::size_t>(kMaxLead) &&
+        ReadLong(mantissa, first, last, kMaxLead) == std::numeric_limits<Extended>::infinity())
         RaiseNotANumber(text);
 
     Extended value;
-    if (lead > kOverflowLeadExponent) {
+    if (lead > kMaxLead) {
         RaiseNotANumber(text);
-    } else if (lead <= kZeroLeadExponent) {
+    } else if (lead < kMinLead) {
         value = 0;
     } else if (count <= kMaxExactDigits && exponent >= -kMaxExactPowerOfTen &&
                exponent <= kMaxExactPowerOfTen + (kMaxExactDigits - count)) {
