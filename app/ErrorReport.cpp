@@ -58,12 +58,8 @@ void ShowErrorBox(std::exception_ptr error)
     const QString text = FromBytes(ErrorBoxText(DescribeError(error).message));
     const QString caption = ErrorBoxCaption(ApplicationTitle());
 
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (const QWidget *active = QApplication::activeWindow(); active != nullptr && active->screen())
-        screen = active->screen();
-
     ModalScope restore;
-    TErrorBox box(caption, text, screen);
+    TErrorBox box(caption, text, ScreenForBoxes());
     QApplication::beep(); // the stop sound that goes with the icon
     box.exec();
 }

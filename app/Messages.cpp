@@ -25,15 +25,6 @@ std::vector<QPointer<QDialog>> openMessages;
 
 int RoundToPixels(double value) { return static_cast<int>(std::lround(value)); }
 
-// The screen a box is centred on: the primary one, or the active window's when that differs.
-QScreen *TargetScreen()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (const QWidget *active = QApplication::activeWindow(); active != nullptr && active->screen())
-        screen = active->screen();
-    return screen;
-}
-
 class TMessageForm : public QDialog {
 public:
     explicit TMessageForm(const QString &text)
@@ -74,7 +65,7 @@ public:
 
         setFixedSize(layout.client);
         // The frame is not known before the window is shown; the client area stands for it.
-        move(CentredPosition(TargetScreen()->geometry(), layout.client));
+        move(CentredPosition(ScreenForBoxes()->geometry(), layout.client));
         button_->setFocus();
     }
 

@@ -1,12 +1,21 @@
-// What the modal message and the error box undo when they close: the window that was active gets
-// the activation back and the control that had the focus gets it back.
+// What the modal message and the error box share: where they show, and what they undo when they
+// close (the window that was active gets the activation back, the control that had the focus too).
 #pragma once
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace shell {
+
+// The screen a box is centred on: the primary one, or the active window's when that is elsewhere.
+inline QScreen *ScreenForBoxes()
+{
+    if (const QWidget *active = QApplication::activeWindow(); active != nullptr && active->screen())
+        return active->screen();
+    return QGuiApplication::primaryScreen();
+}
 
 class ModalScope {
 public:
