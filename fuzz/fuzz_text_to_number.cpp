@@ -1,0 +1,204 @@
+// TextToNumber and TrimText on arbitrary bytes, under the separators "." and ",".
+// Checked for every input:
+//  - the text is accepted exactly when a syntax scanner of its own here accepts it (or, for a valid
+//    text, when the value is beyond the largest extended number), and a rejection carries the text;
+//  - a text of at most 19 significant digits with -27 <= X <= 27 reads as the extended number
+//    nearest to its decimal value, taken from the C library's correctly rounded strtold under the
+//    "C" locale on a normalised copy of the text; any other text reads within a few units in the
+//    last place of that value;
+//  - the floating-point control word is unchanged and no fault flag is left behind;
+//  - TrimText removes exactly the bytes 0 to 32 at both ends.
+#include "Errors.h"
+#include "ExtendedArithmetic.h"
+#include "NumberText.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using calc::Extended;
+
+[[noreturn]] void Fail(const std::string &what, std::string_view text, char separator)
+{
+    std::fprintf(stderr, "property failed: %s\n  separator '%c', text (%zu bytes):", what.c_str(), separator,
+                 text.size());
+    for (unsigned char c : text)
+        std::fprintf(stderr, " %02x", c);
+    std::fprintf(stderr, "\n");
+    std::abort();
+}
+
+// What the syntax says about a text.
+struct Scanned {
+    bool valid = false;
+    bool negative = false;
+    std::string digits;           // significant digits of the mantissa, no zeros at either end
+    std::int64_t x = 0;           // the value is digits * 10^x
+    std::size_t integerDigits = 0; // digits of the mantissa as one integer N, leading zeros dropped
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+Scanned Scan(std::string_view text, char separator)
+{
+    Scanned s;
+    std::size_t i = 0;
+    const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (at(i) == '+' || at(i) == '-')
+        s.negative = text[i++] == '-';
+    bool mantissa = false;
+    std::int64_t fraction = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (!(s.digits.empty() && text[i] == '0'))
+            s.digits += text[i];
+        ++i;
+        mantissa = true;
+    }
+    if (i < text.size() && text[i] == separator) {
+        ++i;
+        mantissa = true;
+        while (i < text.size() && IsDigit(text[i])) {
+            if (!(s.digits.empty() && text[i] == '0'))
+                s.digits += text[i];
+            ++fraction;
+            ++i;
+        }
+    }
+    if (!mantissa)
+        return s;
+    std::int64_t exponent = 0;
+    if (at(i) == 'E' || at(i) == 'e') {
+        ++i;
+        bool negativeExponent = false;
+        if (at(i) == '+' || at(i) == '-')
+            negativeExponent = text[i++] == '-';
+        while (i < text.size() && IsDigit(text[i]) && exponent < 500)
+            exponent = exponent * 10 + (text[i++] - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    s.valid = i == text.size();
+    s.integerDigits = s.digits.size();
+    // Trailing zeros of the significant digits only scale the value.
+    std::int64_t trailing = 0;
+    while (!s.digits.empty() && s.digits.back() == '0') {
+        s.digits.pop_back();
+        ++trailing;
+    }
+    s.x = exponent - fraction + trailing;
+    return s;
+}
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// The correctly rounded value of digits * 10^x, +inf beyond the largest extended number.
+Extended Reference(const Scanned &s)
+{
+    if (s.digits.empty())
+        return 0;
+    const std::string normalised = s.digits + "e" + std::to_string(s.x);
+    return strtold_l(normalised.c_str(), nullptr, CLocale());
+}
+
+bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
+
+// How far a text outside the exactly read class may be from the nearest extended number.
+constexpr Extended kFewUnits = 4;
+
+void CheckReading(std::string_view text, char separator)
+{
+    calc::SetDecimalSeparator(separator);
+    const Scanned scanned = Scan(text, separator);
+    const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
+    bool rejected = false;
+    Extended value = 0;
+    std::feclearexcept(FE_ALL_EXCEPT); // what matters is what this call leaves
+    try {
+        value = calc::TextToNumber(text);
+    } catch (const calc::EConvertError &error) {
+        rejected = true;
+        if (error.Message() != message)
+            Fail("message \"" + error.Message() + "\"", text, separator);
+    }
+    if (FaultsPending() || calc::ArithmeticControlWord() != calc::kArithmeticControlWord)
+        Fail("floating-point state disturbed", text, separator);
+
+    if (!scanned.valid) {
+        if (!rejected)
+            Fail("invalid text accepted", text, separator);
+        return;
+    }
+    const Extended reference = Reference(scanned);
+    const Extended max = std::numeric_limits<Extended>::max();
+    const bool exactClass = scanned.digits.size() <= 19 && scanned.x >= -27 && scanned.x <= 27;
+    if (rejected) {
+        // Only a value beyond the largest extended number may be turned down, or a mantissa whose
+        // digits, taken as one integer, already are.
+        const bool beyond = std::isinf(reference) || reference >= max * (1 - kFewUnits * 0x1p-64L) ||
+                            scanned.integerDigits > 4932;
+        if (exactClass || !beyond)
+            Fail("valid text rejected", text, separator);
+        return;
+    }
+    const Extended magnitude = scanned.negative ? -value : value;
+    if (value != 0 && std::signbit(value) != scanned.negative)
+        Fail("wrong sign", text, separator);
+    if (exactClass) {
+        if (magnitude != reference)
+            Fail("not the nearest extended number", text, separator);
+        return;
+    }
+    if (std::isinf(reference)) {
+        if (magnitude < max * (1 - kFewUnits * 0x1p-64L))
+            Fail("value beyond the range read as a smaller number", text, separator);
+        return;
+    }
+    // A few units of the reference's last place; in the subnormal range that place is fixed.
+    const Extended unit = std::fmax(std::fabs(reference) * 0x1p-63L, std::numeric_limits<Extended>::denorm_min());
+    if (!(std::fabs(magnitude - reference) <= kFewUnits * unit))
+        Fail("more than a few units from the nearest extended number", text, separator);
+}
+
+void CheckTrimming(std::string_view text)
+{
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+        --end;
+    if (calc::TrimText(text) != text.substr(begin, end - begin))
+        Fail("TrimText", text, '.');
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    calc::InitArithmeticMode();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    CheckReading(text, '.');
+    CheckReading(text, ',');
+    CheckTrimming(text);
+    return 0;
+}
