@@ -109,6 +109,9 @@ void ReportFatalError(std::exception_ptr error, const void *address)
     }
 
     if (HaveWidgets()) {
+        // Some window systems get the application's display name appended to every caption; this
+        // one must read "Application Error" alone, and the program ends right after.
+        QGuiApplication::setApplicationDisplayName(QString());
         // The box breaks lines at LF; the CR of each CR LF would only show as a stray glyph.
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
                         FromBytes(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
