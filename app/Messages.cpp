@@ -23,6 +23,7 @@ namespace {
 bool applicationEnding = false;
 std::vector<QPointer<QDialog>> openMessages;
 
+// Halves away from zero, the usual rounding of pixel sizes: 12.5 * 5 = 62.5 -> 63.
 int RoundToPixels(double value) { return static_cast<int>(std::lround(value)); }
 
 class TMessageForm : public QDialog {
