@@ -89,12 +89,14 @@ Quotient DivideSmall(std::uint64_t m, int e, int q)
     return {static_cast<std::uint64_t>(m / divisor), CompareWithHalf(m % divisor, divisor)};
 }
 
-// 5^n for 0 <= n <= 4968, from a table of every 216th power built on first use: at most eight
+// 5^n for 0 <= n < 4968, from a table of every 216th power built on first use: at most eight
 // multiplications by 5^27 then, instead of up to 184.
 detail::BigUnsigned PowerOfFive(int n)
 {
     constexpr int kStep = 8 * 27;
-    constexpr int kEntries = 24; // 5^(23 * 216) = 5^4968 lies beyond every q of an extended number
+    // The largest |q| of a normal value is 4949 (the smallest normal value, 3.36e-4932, gives
+    // q = -4932 - 17), below 23 * 216 = 4968.
+    constexpr int kEntries = 23;
     static const std::vector<detail::BigUnsigned> table = [] {
         std::vector<detail::BigUnsigned> powers;
         powers.reserve(kEntries);
@@ -134,7 +136,7 @@ Quotient DivideLarge(std::uint64_t m, int e, int q)
 }
 
 struct DecimalForm {
-    std::uint64_t digits; // n significant digits, the last one not 0
+    std::uint64_t digits; // n significant digits; once cut to the precision, the last one is not 0
     int count;            // n
     int exponent;         // the scientific exponent x: magnitude = d1.d2...dn * 10^x
 };
