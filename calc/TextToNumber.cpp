@@ -71,7 +71,8 @@ public:
     ~ReadingMode()
     {
         // Flags first: loading a word that unmasks a pending fault would fault at the next operation.
-        DiscardArithmeticFaults();
+        // (DiscardArithmeticFaults() in place: a call costs as much as the rest of a short reading.)
+        asm volatile("fnclex" ::: "memory");
         if (saved_ != kArithmeticControlWord)
             asm volatile("fldcw %0" ::"m"(saved_) : "memory");
     }
@@ -97,7 +98,17 @@ struct Mantissa {
     std::string_view whole, fraction;
 
     std::size_t Size() const { return whole.size() + fraction.size(); }
-    char operator[](std::size_t i) const { return i < whole.size() ? whole[i] : fraction[i - whole.size()]; }
+
+    // Calls take(digit) for the digits [first, last] in their order, without a test per digit of
+    // which part it lies in.
+    template <class Take>
+    void ForEachDigit(std::size_t first, std::size_t last, Take take) const
+    {
+        for (std::size_t i = first; i <= last && i < whole.size(); ++i)
+            take(whole[i]);
+        for (std::size_t i = first > whole.size() ? first - whole.size() : 0; i + whole.size() <= last; ++i)
+            take(fraction[i]);
+    }
 
     // Index of the first digit that is not 0; Size() when there is none.
     std::size_t FirstNonZero() const
@@ -134,8 +145,7 @@ Extended ReadLong(const Mantissa &mantissa, std::size_t first, std::size_t last,
 {
     std::string copy = "0.";
     copy.reserve(last - first + 32);
-    for (std::size_t i = first; i <= last; ++i)
-        copy += mantissa[i];
+    mantissa.ForEachDigit(first, last, [&copy](char digit) { copy += digit; });
     copy += 'e';
     copy += std::to_string(exponent);
 
@@ -224,8 +234,8 @@ Extended TextToNumber(std::string_view text)
     } else if (count <= kMaxExactDigits && exponent >= -kMaxExactPowerOfTen &&
                exponent <= kMaxExactPowerOfTen + (kMaxExactDigits - count)) {
         std::uint64_t n = 0;
-        for (std::size_t k = first; k <= last; ++k)
-            n = n * 10 + static_cast<std::uint64_t>(mantissa[k] - '0');
+        mantissa.ForEachDigit(first, last,
+                              [&n](char digit) { n = n * 10 + static_cast<std::uint64_t>(digit - '0'); });
         int scale = static_cast<int>(exponent);
         if (scale > kMaxExactPowerOfTen) {
             // N * 10^(X - 27) still has at most 19 digits: exact as an integer, then one rounding.
