@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-14-dev
   dpkg-dev file appstream desktop-file-utils
+  locales
 )
 # Scripts that need more (scripts/make-icons.sh, scripts/screenshot.sh) name it as arguments.
 packages+=("$@")
@@ -20,14 +21,22 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [ "$status" = installed ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
-echo "install-deps: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  [ ${#sudo[@]} -eq 0 ] || command -v sudo >/dev/null ||
+    { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  echo "install-deps: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A Russian locale, whose decimal separator is a comma: the tests read it as a user's setting would be.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  echo "install-deps: generating the locale ru_RU.UTF-8" >&2
+  "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi
