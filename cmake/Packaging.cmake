@@ -17,6 +17,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "driven from the keyboard alone.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The program links only its own static libraries and the system's Qt, so the search path that
+# qt_standard_project_setup() gives installed programs ($ORIGIN/../lib) would only make the loader
+# look in /usr/bin and /usr/lib before the system's library folders.
+set_property(TARGET telescope-calc PROPERTY INSTALL_RPATH "")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

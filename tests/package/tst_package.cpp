@@ -298,6 +298,8 @@ private slots:
         if (dynamic.exitCode == -1)
             QSKIP("readelf (binutils) is not installed");
         QCOMPARE(dynamic.exitCode, 0);
+        QVERIFY2(!dynamic.out.contains(QLatin1String("RPATH")) && !dynamic.out.contains(QLatin1String("RUNPATH")),
+                 "the installed program carries a library search path of its own");
         const Run ldd = RunProgram(QStringLiteral("ldd"), {program});
         QCOMPARE(ldd.exitCode, 0);
         QVERIFY2(!ldd.out.contains(QLatin1String("not found")), qPrintable(ldd.out));
@@ -365,24 +367,26 @@ private slots:
     void desktopEntry_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("pattern");
 
-        QTest::newRow("an application") << "Type" << "Application";
-        QTest::newRow("English name") << "Name" << "Telescope Calculator";
-        QTest::newRow("Russian name is the window title") << "Name[ru]" << "Расчет параметров телескопа";
-        QTest::newRow("starts the program with no arguments") << "Exec" << kProgram;
-        QTest::newRow("icon named by the application id") << "Icon" << kAppId;
-        QTest::newRow("no terminal") << "Terminal" << "false";
-        QTest::newRow("menu categories") << "Categories" << "Education;Science;Astronomy;";
+        const auto exactly = [](const QString &text) { return QRegularExpression::escape(text); };
+        QTest::newRow("an application") << "Type" << exactly("Application");
+        QTest::newRow("English name") << "Name" << exactly("Telescope Calculator");
+        QTest::newRow("Russian name is the window title") << "Name[ru]" << exactly("Расчет параметров телескопа");
+        QTest::newRow("a tooltip text") << "Comment" << ".{10,}";
+        QTest::newRow("starts the program with no arguments") << "Exec" << exactly(kProgram);
+        QTest::newRow("icon named by the application id") << "Icon" << exactly(kAppId);
+        QTest::newRow("no terminal") << "Terminal" << exactly("false");
+        QTest::newRow("menu categories") << "Categories" << exactly("Education;Science;Astronomy;");
     }
 
     void desktopEntry()
     {
         QFETCH(QString, key);
-        QFETCH(QString, expected);
+        QFETCH(QString, pattern);
         QVERIFY2(m_desktop.contains(key), qPrintable(key + " is missing"));
-        QCOMPARE(m_desktop[key], expected);
-        QVERIFY2(m_desktop.contains("Comment"), "the menu's tooltip text is missing");
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(m_desktop[key]).hasMatch(),
+                 qPrintable(key + "=" + m_desktop[key] + " does not match " + pattern));
     }
 
     // The menu entry must lead to files that the package itself installs.
