@@ -169,7 +169,8 @@ inline const Big &PowerOfFive(int n)
     return table[static_cast<std::size_t>(n)];
 }
 
-// floor(a / b) for a quotient known to be below 2^64, with the remainder left in a.
+// floor(a / b) for a quotient known to be below 2^64, with the remainder left in a; a may have at
+// most 64 bits more than b.
 // The quotient is estimated from the top bits of both (off by at most a few units) and corrected.
 inline std::uint64_t DivideSmallQuotient(Big &a, const Big &b)
 {
@@ -179,9 +180,10 @@ inline std::uint64_t DivideSmallQuotient(Big &a, const Big &b)
     const std::uint64_t topA = a.Top64(shiftA), topB = b.Top64(shiftB);
     // a/b ~ (topA / topB) * 2^(shiftA - shiftB); (topA << 63) / topB ~ (topA / topB) * 2^63.
     const int down = 63 - (shiftA - shiftB);
-    assert(down >= 0);
+    assert(down >= -1);
     const unsigned __int128 scaled = (static_cast<unsigned __int128>(topA) << 63) / topB;
-    std::uint64_t quotient = down >= 128 ? 0 : static_cast<std::uint64_t>(scaled >> down);
+    const unsigned __int128 estimate = down < 0 ? scaled << 1 : down >= 128 ? 0 : scaled >> down;
+    std::uint64_t quotient = estimate > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(estimate);
     // Truncating both tops can make the estimate a few units high, never more than that.
     Big product(b);
     product.MultiplySmall(quotient);
@@ -335,6 +337,55 @@ inline std::string GeneralText(Bits bits, int precision, int exponentDigits, cha
     const Decimal18 decimal = RoundTo18Digits(bits.significand, biased - kExponentBias - 63);
     return Layout(bits.Negative(), RoundToPrecision(decimal, precision), precision, exponentDigits,
                   separator);
+}
+
+// The extended number nearest to n * 10^x, ties to the even significand, for a result in the normal
+// range: n * 5^x * 2^x is brought to a quotient of exactly 64 bits, whose remainder decides the
+// rounding. Returns false when the result is not a normal number.
+inline bool NearestExtended(std::uint64_t n, int x, long double &result)
+{
+    if (n == 0) {
+        result = 0;
+        return true;
+    }
+    Big numerator(n), denominator(1);
+    if (x >= 0)
+        numerator = Big(PowerOfFive(x)).MultiplySmall(n);
+    else
+        denominator = PowerOfFive(-x);
+    // value = numerator / denominator * 2^x; find k with 2^63 <= numerator * 2^k / denominator < 2^64.
+    int k = 63 - (static_cast<int>(numerator.BitLength()) - static_cast<int>(denominator.BitLength()));
+    for (;;) {
+        Big a(numerator), b(denominator);
+        if (k >= 0)
+            a.ShiftLeft(static_cast<unsigned>(k));
+        else
+            b.ShiftLeft(static_cast<unsigned>(-k));
+        // k starts where the quotient has 63 or 64 bits, and goes up by one at most.
+        if (a.BitLength() > b.BitLength() + 64) {
+            --k;
+            continue;
+        }
+        std::uint64_t q = DivideSmallQuotient(a, b);
+        if (q < kIntegerBit) {
+            ++k;
+            continue;
+        }
+        a.ShiftLeft(1);
+        const int half = Big::Compare(a, b);
+        int exponent = x - k; // value ~ q * 2^exponent
+        if (half > 0 || (half == 0 && (q & 1) != 0)) {
+            if (++q == 0) { // carried out of 64 bits
+                q = kIntegerBit;
+                ++exponent;
+            }
+        }
+        const int biased = exponent + 63 + kExponentBias;
+        if (biased < 1 || biased >= kExponentMask)
+            return false;
+        result = ValueOf(Bits{q, static_cast<std::uint16_t>(biased)});
+        return true;
+    }
 }
 
 } // namespace exact

@@ -1,11 +1,14 @@
-// NumberToText against an exact model built from the value's bits with big integers (ExactReference.h),
-// over a million seeded random values: the whole range, and the places where rounding is hard.
+// NumberToText and TextToNumber against exact models built with big integers (ExactReference.h):
+// over a million seeded random values written, the whole range and the places where rounding is
+// hard, and a third of a million texts read, halfway cases among them.
+#include "Errors.h"
 #include "ExactReference.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -116,16 +119,97 @@ long double Draw(Source source, std::mt19937_64 &random)
     return 0;
 }
 
+enum class ReadingSource {
+    ExactClass,  // at most 19 digits, -27 <= X <= 27
+    Halfway,     // n * 10^x exactly halfway between two extended numbers
+    WideExponent // at most 19 digits, X anywhere in the normal range
+};
+
+struct ReadingCase {
+    std::string text;
+    std::uint64_t n = 0; // the digits as one integer
+    int x = 0;           // the value is n * 10^x
+    bool negative = false;
+};
+
+// Writes n * 10^x as a text of the reading syntax in one of its many shapes: spaces around, a
+// sign or none, leading zeros, the separator anywhere in the digits or absent, "E" or "e" with a
+// sign or none and leading zeros.
+ReadingCase Shape(std::mt19937_64 &random, std::uint64_t n, int x, char separator)
+{
+    ReadingCase c{{}, n, x, (random() % 3) == 0};
+    std::string digits = n == 0 ? "" : std::to_string(n);
+    digits.insert(0, random() % 4 == 0 ? random() % 3 : 0, '0');
+    if (digits.empty())
+        digits = "0";
+    const std::size_t fraction = random() % (digits.size() + 1);
+    std::string mantissa = digits;
+    if (fraction > 0 || random() % 4 == 0)
+        mantissa.insert(digits.size() - fraction, 1, separator);
+    const int exponent = x + static_cast<int>(fraction);
+    c.text.append(random() % 3, ' ');
+    c.text += c.negative ? "-" : random() % 4 == 0 ? "+" : "";
+    c.text += mantissa;
+    if (exponent != 0 || random() % 4 == 0) {
+        c.text += random() % 2 == 0 ? 'E' : 'e';
+        c.text += exponent < 0 ? "-" : random() % 4 == 0 ? "+" : "";
+        c.text.append(random() % 4 == 0 ? 1 : 0, '0');
+        c.text += std::to_string(exponent < 0 ? -exponent : exponent);
+    }
+    c.text.append(random() % 3, ' ');
+    return c;
+}
+
+ReadingCase DrawReading(ReadingSource source, std::mt19937_64 &random, char separator)
+{
+    const int length = 1 + static_cast<int>(random() % 19);
+    std::uint64_t n = 0;
+    for (int i = 0; i < length; ++i)
+        n = n * 10 + random() % 10;
+    switch (source) {
+    case ReadingSource::ExactClass:
+        return Shape(random, n, static_cast<int>(random() % 55) - 27, separator);
+    case ReadingSource::WideExponent:
+        return Shape(random, n | 1, static_cast<int>(random() % 9800) - 4900, separator);
+    case ReadingSource::Halfway: {
+        // An odd n with n * 5^x in [2^64, 2^65): n * 10^x = (n * 5^x) * 2^x needs 65 significant
+        // bits, the last one set, so it lies halfway between two extended numbers.
+        const int x = 1 + static_cast<int>(random() % 20);
+        unsigned __int128 five = 1;
+        for (int i = 0; i < x; ++i)
+            five *= 5;
+        const unsigned __int128 low = ((static_cast<unsigned __int128>(1) << 64) + five - 1) / five;
+        const unsigned __int128 high = (static_cast<unsigned __int128>(1) << 65) / five; // exclusive
+        std::uint64_t odd = static_cast<std::uint64_t>(low + random() % static_cast<std::uint64_t>(high - low));
+        odd |= 1;
+        if (static_cast<unsigned __int128>(odd) * five >= static_cast<unsigned __int128>(1) << 65)
+            odd -= 2;
+        return Shape(random, odd, x, separator);
+    }
+    }
+    return {};
+}
+
 struct Configuration {
     int precision;
     int digits;
 };
+
+// The share of the long runs to do: 1 unless TELESCOPE_TEST_FRACTION says less. The sanitizer build
+// runs these tests ten to a hundred times slower and sets it; exactness is shown by the full run.
+double TestFraction()
+{
+    bool ok = false;
+    const double fraction = qEnvironmentVariable("TELESCOPE_TEST_FRACTION").toDouble(&ok);
+    return ok && fraction > 0 && fraction < 1 ? fraction : 1.0;
+}
 
 bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(ReadingSource)
 
 class TestDifferential : public QObject {
     Q_OBJECT
@@ -161,6 +245,7 @@ private slots:
         QFETCH(Source, source);
         QFETCH(int, count);
         QFETCH(quint64, seed);
+        count = std::max(1, static_cast<int>(count * TestFraction()));
 
         std::mt19937_64 random(seed);
         int mismatches = 0;
@@ -188,6 +273,67 @@ private slots:
                                                    static_cast<unsigned long long>(bits.significand))));
         }
         QVERIFY2(mismatches == 0, qPrintable(QString::number(mismatches) + " mismatches" + firstMismatches));
+    }
+
+    void readingMatchesExactModel_data()
+    {
+        QTest::addColumn<ReadingSource>("source");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<bool>("nearest"); // else within a few units in the last place
+        QTest::newRow("up to 19 digits and |X| up to 27 read as the nearest")
+            << ReadingSource::ExactClass << 300000 << quint64(21) << true;
+        QTest::newRow("exact halfway between two extended numbers goes to even")
+            << ReadingSource::Halfway << 50000 << quint64(22) << true;
+        QTest::newRow("exponents across the range read within a few units")
+            << ReadingSource::WideExponent << 20000 << quint64(23) << false;
+    }
+
+    // Each text is read under its own separator, "." or "," in turn; the expected value comes from
+    // the exact model of n * 10^x, never from the code under test.
+    void readingMatchesExactModel()
+    {
+        QFETCH(ReadingSource, source);
+        QFETCH(int, count);
+        QFETCH(quint64, seed);
+        QFETCH(bool, nearest);
+        count = std::max(1, static_cast<int>(count * TestFraction()));
+
+        std::mt19937_64 random(seed);
+        int mismatches = 0, checked = 0;
+        QString firstMismatches;
+        for (int i = 0; i < count; ++i) {
+            const char separator = (i & 1) != 0 ? ',' : '.';
+            const ReadingCase c = DrawReading(source, random, separator);
+            long double expected = 0;
+            if (!exact::NearestExtended(c.n, c.x, expected))
+                continue; // beyond the normal range: the model has nothing to say
+            if (c.negative)
+                expected = -expected;
+            SetDecimalSeparator(separator);
+            long double actual = 0;
+            QString failure;
+            try {
+                actual = TextToNumber(c.text);
+                const long double unit = std::fabs(expected) * 0x1p-63L; // one unit in the last place
+                if (nearest ? actual != expected : !(std::fabs(actual - expected) <= 4 * unit))
+                    failure = QString::asprintf("%.21Lg, expected %.21Lg", actual, expected);
+            } catch (const EConvertError &error) {
+                failure = QString::fromStdString(error.Message());
+            }
+            ++checked;
+            ++totalCases_;
+            if (!failure.isEmpty() && ++mismatches <= 10)
+                firstMismatches += QString("\n  \"%1\" (%2 * 10^%3): %4")
+                                       .arg(QString::fromLatin1(c.text.data(), qsizetype(c.text.size())))
+                                       .arg(c.n)
+                                       .arg(c.x)
+                                       .arg(failure);
+            if (FaultsPending() || ArithmeticControlWord() != kArithmeticControlWord)
+                QFAIL(qPrintable("floating-point state disturbed by \"" + QString::fromStdString(c.text) + "\""));
+        }
+        QVERIFY2(mismatches == 0, qPrintable(QString::number(mismatches) + " mismatches" + firstMismatches));
+        QVERIFY(checked > count / 2);
     }
 
     // The model itself, on values whose text is known by hand, so that a fault in it cannot hide
@@ -219,6 +365,30 @@ private slots:
         const exact::Bits bits = exact::BitsOf(Parse(decimal.toStdString()));
         QCOMPARE(QString::fromStdString(exact::GeneralText(bits, 15, 0, '.')), at15);
         QCOMPARE(QString::fromStdString(exact::GeneralText(bits, 2, 4, '.')), at2);
+    }
+
+    void modelReadsKnownValues_data()
+    {
+        QTest::addColumn<quint64>("n");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QString>("decimal"); // read by the C library, correctly rounded
+        QTest::newRow("2.1") << quint64(21) << -1 << "2.1";
+        QTest::newRow("33.3333333333333") << quint64(333333333333333) << -13 << "33.3333333333333";
+        // 2^65 + 18 lies halfway between 2^65 + 16 and 2^65 + 20, 2^65 + 38 between 2^65 + 36 and + 40.
+        QTest::newRow("halfway, the even neighbour below") << quint64(3689348814741910325ULL) << 1 << "36893488147419103250";
+        QTest::newRow("halfway, the even neighbour above") << quint64(3689348814741910327ULL) << 1 << "36893488147419103270";
+        QTest::newRow("smallest normal region") << quint64(336210314311209351ULL) << -4949 << "3.36210314311209351e-4932";
+        QTest::newRow("largest finite region") << quint64(118973149535723176ULL) << 4915 << "1.18973149535723176e4932";
+    }
+
+    void modelReadsKnownValues()
+    {
+        QFETCH(quint64, n);
+        QFETCH(int, x);
+        QFETCH(QString, decimal);
+        long double value = 0;
+        QVERIFY(exact::NearestExtended(n, x, value));
+        QCOMPARE(value, Parse(decimal.toStdString()));
     }
 
     void modelRoundsTiesAt18DigitsToEven_data()
