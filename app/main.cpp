@@ -29,6 +29,7 @@ int main(int, char *argv[])
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     shell::TApplication application(qtArgc, qtArgv);
+    ui::ReleaseDisplaySettings();
     const int pixelsPerInch = ui::ScreenPixelsPerInch();
     application.setWindowIcon(QIcon(QStringLiteral(":/icons/org.telescopecalc.TelescopeCalculator.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.telescopecalc.TelescopeCalculator"));

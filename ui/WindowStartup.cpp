@@ -8,10 +8,32 @@
 #include <QVariant>
 
 #include <cmath>
+#include <optional>
 
 namespace ui {
 
-void PrepareDisplay() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
+namespace {
+
+const char *const kHighDpiScaling = "QT_ENABLE_HIGHDPI_SCALING";
+std::optional<QByteArray> savedHighDpiScaling;
+
+} // namespace
+
+void PrepareDisplay()
+{
+    if (qEnvironmentVariableIsSet(kHighDpiScaling))
+        savedHighDpiScaling = qgetenv(kHighDpiScaling);
+    qputenv(kHighDpiScaling, "0");
+}
+
+void ReleaseDisplaySettings()
+{
+    // Qt has read it while the application object was made.
+    if (savedHighDpiScaling)
+        qputenv(kHighDpiScaling, *savedHighDpiScaling);
+    else
+        qunsetenv(kHighDpiScaling);
+}
 
 int ScreenPixelsPerInch()
 {

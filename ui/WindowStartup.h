@@ -14,8 +14,10 @@ inline constexpr int kShowDefault = 10;
 
 // Qt must not scale the window by itself: the stored layout is scaled by its own rule to the
 // screen's pixels per inch, which Qt reports only while its own high-resolution scaling is off.
-// Call before the application object exists.
+// Call before the application object exists, and ReleaseDisplaySettings once it does, so that
+// programs started from this one (the browser of the link) do not inherit the setting.
 void PrepareDisplay();
+void ReleaseDisplaySettings();
 
 // The primary screen's logical pixels per inch in the vertical direction, rounded.
 int ScreenPixelsPerInch();
