@@ -218,24 +218,28 @@ inline Decimal18 RoundTo18Digits(std::uint64_t significand, int binaryExponent)
     int x = static_cast<int>(std::floor((binaryExponent + bitLength - 1) * 0.30102999566398120));
     for (;;) {
         const int q = x - 17; // digits = magnitude / 10^q = significand * 2^(e - q) / 5^q
-        Big numerator(significand), denominator(1);
+        Big numerator(significand), shifted;
+        const Big one(1), *denominator = &one; // shared with the table where it needs no shift
         if (q >= 0)
-            denominator = PowerOfFive(q);
+            denominator = &PowerOfFive(q);
         else
             numerator = Big(PowerOfFive(-q)).MultiplySmall(significand);
         const int twos = binaryExponent - q;
-        if (twos >= 0)
+        if (twos >= 0) {
             numerator.ShiftLeft(static_cast<unsigned>(twos));
-        else
-            denominator.ShiftLeft(static_cast<unsigned>(-twos));
+        } else {
+            shifted = *denominator;
+            shifted.ShiftLeft(static_cast<unsigned>(-twos));
+            denominator = &shifted;
+        }
 
         // A quotient far out of range means the estimate of x is off: step it and try again.
-        if (static_cast<long>(numerator.BitLength()) - static_cast<long>(denominator.BitLength()) > 62) {
+        if (static_cast<long>(numerator.BitLength()) - static_cast<long>(denominator->BitLength()) > 62) {
             ++x;
             continue;
         }
-        Big remainder = numerator;
-        std::uint64_t digits = DivideSmallQuotient(remainder, denominator);
+        Big &remainder = numerator; // rebuilt on the next try, so it can be used up here
+        std::uint64_t digits = DivideSmallQuotient(remainder, *denominator);
         if (digits >= kTenTo18) {
             ++x;
             continue;
@@ -245,7 +249,7 @@ inline Decimal18 RoundTo18Digits(std::uint64_t significand, int binaryExponent)
             continue;
         }
         remainder.ShiftLeft(1);
-        const int half = Big::Compare(remainder, denominator);
+        const int half = Big::Compare(remainder, *denominator);
         if (half > 0 || (half == 0 && (digits & 1) != 0))
             ++digits;
         if (digits == kTenTo18) {

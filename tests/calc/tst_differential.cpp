@@ -32,6 +32,16 @@ enum class Source {
 
 long double Parse(const std::string &decimal) { return std::strtold(decimal.c_str(), nullptr); }
 
+// The extended number nearest to digits * 10^x: from the exact model where it applies, being much
+// quicker than the C library's reader far from 1, which takes the rest.
+long double Nearest(const std::string &digits, int x)
+{
+    long double value = 0;
+    if (digits.size() <= 19 && exact::NearestExtended(std::stoull(digits), x, value))
+        return value;
+    return Parse(digits + "e" + std::to_string(x));
+}
+
 std::string RandomDigits(std::mt19937_64 &random, int count)
 {
     std::string digits(1, static_cast<char>('1' + random() % 9));
@@ -85,13 +95,11 @@ long double Draw(Source source, std::mt19937_64 &random)
         return exact::ValueOf(bits);
     }
     case Source::NearPowersOfTen:
-        return sign * Nudge(random, Parse("1e" + std::to_string((random() & 1) != 0
-                                                                    ? static_cast<int>(random() % 121) - 60
-                                                                    : static_cast<int>(random() % 9863) - 4931)));
+        return sign * Nudge(random, Nearest("1", (random() & 1) != 0 ? static_cast<int>(random() % 121) - 60
+                                                                       : static_cast<int>(random() % 9863) - 4931));
     case Source::HalfwayAtKept: {
         const int kept = (random() & 1) != 0 ? 15 : 2;
-        const std::string text = RandomDigits(random, kept) + "5e" + std::to_string(RandomExponent(random));
-        return sign * Nudge(random, Parse(text));
+        return sign * Nudge(random, Nearest(RandomDigits(random, kept) + "5", RandomExponent(random)));
     }
     case Source::TieAt18Digits: {
         // q * 10 + 5 (19 digits, odd, below 2^64) and q * 100 + 50 (20 digits, twice an odd number
@@ -105,9 +113,8 @@ long double Draw(Source source, std::mt19937_64 &random)
     case Source::CarryToNewDigit: {
         static const int kept[] = {2, 15, 18};
         const int nines = kept[random() % 3];
-        const std::string text = std::string(static_cast<std::size_t>(nines), '9') + "5e" +
-                                 std::to_string(RandomExponent(random));
-        return sign * Nudge(random, Parse(text));
+        return sign * Nudge(random, Nearest(std::string(static_cast<std::size_t>(nines), '9') + "5",
+                                            RandomExponent(random)));
     }
     case Source::LayoutBoundaries: {
         static const char *const boundaries[] = {"1e-4", "9.5e-5", "99.5", "100", "9.5", "10",
