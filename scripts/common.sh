@@ -8,7 +8,7 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
-# The sanitizer build: the core and widget tests again under AddressSanitizer (leaks included) and
+# The sanitizer build: the tests of the given labels again under AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer, any finding fatal. Only the test programs of the given labels are
 # built. The long exactness runs do a fraction of their cases here; the normal build does them all.
 sanitizer_tests() {
