@@ -680,6 +680,44 @@ private slots:
         QCOMPARE(Control("Button1")->pos(), QPoint(280, 176));
     }
 
+    void resizingKeepsPlaces_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("enlarged") << QSize(1100, 700);
+        QTest::newRow("shrunk: the right column is cut off") << QSize(500, 300);
+        QTest::newRow("shrunk to almost nothing") << QSize(40, 20);
+    }
+    void resizingKeepsPlaces()
+    {
+        QFETCH(QSize, size);
+        ShowAndActivate();
+        std::vector<QRect> before;
+        for (const StoredControl &c : kStoredLayout)
+            before.push_back(Control(c.name)->geometry());
+        form->resize(size);
+        QTRY_COMPARE(Control("Panel1")->geometry(), QRect(QPoint(0, 0), size));
+        for (std::size_t i = 0; i < before.size(); ++i)
+            QVERIFY2(Control(kStoredLayout[i].name)->geometry() == before[i], kStoredLayout[i].name);
+    }
+
+    void bevelEdges()
+    {
+        ShowAndActivate();
+        QWidget *bevel = Control("Bevel1");
+        const QImage image = bevel->grab().toImage();
+        const QPalette palette = ui::ClassicPalette();
+        const QColor light = palette.color(QPalette::Light);
+        const QColor shadow = palette.color(QPalette::Dark);
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        QCOMPARE(image.pixelColor(0, bottom / 2), light);
+        QCOMPARE(image.pixelColor(right / 2, 0), light);
+        QCOMPARE(image.pixelColor(right, bottom / 2), shadow);
+        QCOMPARE(image.pixelColor(right / 2, bottom), shadow);
+        // Its inside shows the panel.
+        QCOMPARE(image.pixelColor(right / 2, bottom / 2), palette.color(QPalette::Window));
+    }
+
     void closingEndsTheMainLoopWithZero()
     {
         ShowAndActivate();
