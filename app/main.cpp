@@ -31,7 +31,7 @@ int main(int, char *argv[])
     shell::TApplication application(qtArgc, qtArgv);
     ui::ReleaseDisplaySettings();
     const int pixelsPerInch = ui::ScreenPixelsPerInch();
-    application.setWindowIcon(QIcon(QStringLiteral(":/icons/org.telescopecalc.TelescopeCalculator.png")));
+    application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.telescopecalc.TelescopeCalculator"));
     ui::ApplyClassicLook();
     ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));

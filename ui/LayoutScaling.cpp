@@ -16,8 +16,8 @@
 namespace ui {
 namespace {
 
-const char *const kPixelsPerInch = "pixelsPerInch";
-const char *const kTextHeight = "textHeight";
+const char *const kPixelsPerInch = "PixelsPerInch";
+const char *const kTextHeight = "TextHeight";
 const char *const kFontPixelHeight = "fontPixelHeight";
 const char *const kAutoSize = "autoSize";
 

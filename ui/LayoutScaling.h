@@ -1,7 +1,7 @@
 // The stored layout of a form and its adaptation to the screen. The layout was made on a platform
 // that measures a font by its cell height (the Windows ascent plus descent of the font's OS/2 table)
 // and keeps its references as dynamic properties of the form:
-//   pixelsPerInch 96, textHeight 13 (cell height of the window font), fontPixelHeight 11;
+//   PixelsPerInch 96, TextHeight 13 (cell height of the window font), fontPixelHeight 11;
 // a control with a font of its own carries its own fontPixelHeight (19 for a heading), and a label
 // with autoSize false keeps its box instead of fitting its text.
 #pragma once
@@ -30,8 +30,8 @@ void ApplyStoredFonts(QWidget &form);
 void FitLabelToText(QWidget &label);
 
 // Scales the stored layout for a screen of pixelsPerInch: the window font follows the resolution,
-// and when its cell height H then differs from the stored textHeight, every control inside the
-// form is scaled by H / textHeight (edges that met still meet, edit boxes take the height of their
+// and when its cell height H then differs from the stored TextHeight, every control inside the
+// form is scaled by H / TextHeight (edges that met still meet, edit boxes take the height of their
 // font, own fonts scale in points, self-sizing labels fit their text). The form itself keeps its
 // place and size. Returns H.
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch);
