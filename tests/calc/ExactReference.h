@@ -1,6 +1,7 @@
-// An exact, independent model of the number text of an extended number, for checking the real
-// conversions against: big integers built from the bits of the value, no floating-point arithmetic
-// on the value at all. Slow compared with the code under test, and kept simple on purpose.
+// An exact, independent model of number text both ways, for checking the real conversions against:
+// the 18-digit decimal form and the general form of an extended number, and the extended number
+// nearest to a decimal n * 10^x. Big integers built from the bits, no floating-point arithmetic on
+// the values at all. Slow compared with the code under test, and kept simple on purpose.
 #pragma once
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace exact {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "the model reads the x87 80-bit format");
 
 // The fields of an x87 extended number, as stored in its ten bytes.
 inline constexpr std::uint16_t kSignBit = 0x8000;
