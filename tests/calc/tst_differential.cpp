@@ -232,7 +232,7 @@ private slots:
     {
         QTest::addColumn<Source>("source");
         QTest::addColumn<int>("count");
-        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<quint64>("stream");
         QTest::newRow("random patterns across the whole range") << Source::WholeRange << 200000 << quint64(1);
         QTest::newRow("zeros, subnormals, infinities and NaNs") << Source::SpecialPatterns << 20000 << quint64(2);
         QTest::newRow("powers of ten and their neighbours") << Source::NearPowersOfTen << 100000 << quint64(3);
@@ -251,10 +251,10 @@ private slots:
     {
         QFETCH(Source, source);
         QFETCH(int, count);
-        QFETCH(quint64, seed);
+        QFETCH(quint64, stream);
         count = std::max(1, static_cast<int>(count * TestFraction()));
 
-        std::mt19937_64 random(seed);
+        std::mt19937_64 random(stream);
         int mismatches = 0;
         QString firstMismatches;
         for (int i = 0; i < count; ++i) {
@@ -286,7 +286,7 @@ private slots:
     {
         QTest::addColumn<ReadingSource>("source");
         QTest::addColumn<int>("count");
-        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<quint64>("stream");
         QTest::addColumn<bool>("nearest"); // else within a few units in the last place
         QTest::newRow("up to 19 digits and |X| up to 27 read as the nearest")
             << ReadingSource::ExactClass << 300000 << quint64(21) << true;
@@ -302,11 +302,11 @@ private slots:
     {
         QFETCH(ReadingSource, source);
         QFETCH(int, count);
-        QFETCH(quint64, seed);
+        QFETCH(quint64, stream);
         QFETCH(bool, nearest);
         count = std::max(1, static_cast<int>(count * TestFraction()));
 
-        std::mt19937_64 random(seed);
+        std::mt19937_64 random(stream);
         int mismatches = 0, checked = 0;
         QString firstMismatches;
         for (int i = 0; i < count; ++i) {

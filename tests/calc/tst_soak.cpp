@@ -157,7 +157,7 @@ private slots:
     {
         QTest::addColumn<int>("runs");
         QTest::addColumn<char>("separator");
-        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<quint64>("stream");
         QTest::newRow("100000 runs under the separator \".\"") << 100000 << '.' << quint64(11);
         QTest::newRow("20000 runs under the separator \",\"") << 20000 << ',' << quint64(12);
     }
@@ -166,14 +166,14 @@ private slots:
     {
         QFETCH(int, runs);
         QFETCH(char, separator);
-        QFETCH(quint64, seed);
+        QFETCH(quint64, stream);
         runs = std::max(1, static_cast<int>(runs * TestFraction()));
         SetDecimalSeparator(separator);
 
         // A pool of input sets in which every shown text turns up once in every input; runs draw
         // from the pool, so that the same inputs come back after unrelated runs.
         const std::vector<std::string> texts = AllShownTexts();
-        std::mt19937_64 random(seed);
+        std::mt19937_64 random(stream);
         std::vector<Inputs> pool(texts.size());
         for (std::size_t f = 0; f < 4; ++f) {
             std::vector<std::size_t> order(pool.size());
