@@ -8,7 +8,7 @@
 
 #include <exception>
 
-namespace shell {
+namespace app {
 namespace {
 
 bool IsMainWindow(const QObject *object)
@@ -44,4 +44,4 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
-} // namespace shell
+} // namespace app

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace shell {
+namespace app {
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -20,4 +20,4 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-} // namespace shell
+} // namespace app

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace shell {
+namespace app {
 namespace {
 
 QString FromBytes(const std::string &text)
@@ -129,4 +129,4 @@ void ReportFatalError(std::exception_ptr error, const void *address)
     std::_Exit(1);
 }
 
-} // namespace shell
+} // namespace app

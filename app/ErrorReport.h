@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace shell {
+namespace app {
 
 // Shows the error's message (with a full stop, see ErrorBoxText) under the application title in a
 // critical box with one OK button, on the active window's screen, and returns once it is closed.
@@ -17,4 +17,4 @@ void ReportError(std::exception_ptr error);
 // address where the error arose; when null, the one the error recorded when it was raised is used.
 [[noreturn]] void ReportFatalError(std::exception_ptr error, const void *address);
 
-} // namespace shell
+} // namespace app

@@ -13,7 +13,7 @@
 #include <new>
 #include <typeinfo>
 
-namespace shell {
+namespace app {
 namespace {
 
 std::string Demangled(const char *mangled)
@@ -117,4 +117,4 @@ std::string FatalReportText(const ErrorDescription &error, const CodeLocation &w
     return text;
 }
 
-} // namespace shell
+} // namespace app

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace app {
 
 // What an error says about itself: the name of its kind and its message (8-bit text).
 struct ErrorDescription {
@@ -58,4 +58,4 @@ std::string FatalReportText(const ErrorDescription &error, const CodeLocation &w
 inline constexpr std::size_t kFatalReportLimit = 1023;
 inline constexpr int kErrorBoxCaptionLimit = 255;
 
-} // namespace shell
+} // namespace app

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-namespace shell {
+namespace app {
 namespace {
 
 bool applicationEnding = false;
@@ -172,4 +172,4 @@ bool ApplicationEnding() { return applicationEnding; }
 
 void ForgetApplicationEnding() { applicationEnding = false; }
 
-} // namespace shell
+} // namespace app

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-namespace shell {
+namespace app {
 
 // "Расчет параметров телескопа": the taskbar entry, the main window and every box carry it.
 QString ApplicationTitle();
@@ -42,4 +42,4 @@ bool ApplicationEnding();
 // A running program ends once; tests that play several endings in one process start afresh here.
 void ForgetApplicationEnding();
 
-} // namespace shell
+} // namespace app

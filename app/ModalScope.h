@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace shell {
+namespace app {
 
 // The screen a box is centred on: the primary one, or the active window's when that is elsewhere.
 inline QScreen *ScreenForBoxes()
@@ -37,4 +37,4 @@ private:
     QPointer<QWidget> focus_;
 };
 
-} // namespace shell
+} // namespace app

@@ -7,7 +7,7 @@
 #include "ExtendedArithmetic.h"
 #include "Messages.h"
 #include "NumberText.h"
-#include "ShellHooks.h"
+#include "AppHooks.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "WindowStartup.h"
@@ -28,24 +28,24 @@ int main(int, char *argv[])
     // options (-style, -platform, ...) change nothing either.
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
-    shell::TApplication application(qtArgc, qtArgv);
+    app::TApplication application(qtArgc, qtArgv);
     ui::ReleaseDisplaySettings();
     const int pixelsPerInch = ui::ScreenPixelsPerInch();
     application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.telescopecalc.TelescopeCalculator"));
     ui::ApplyClassicLook();
     ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
-    ui::SetMessagePresenter(&shell::ShowModalMessage);
-    ui::SetErrorReporter(&shell::ReportError);
+    ui::SetMessagePresenter(&app::ShowModalMessage);
+    ui::SetErrorReporter(&app::ReportError);
     app::SessionEndWatcher sessionEnd;
 
-    QGuiApplication::setApplicationDisplayName(shell::ApplicationTitle());
+    QGuiApplication::setApplicationDisplayName(app::ApplicationTitle());
 
     std::unique_ptr<TForm1> form;
     try {
         form = ui::CreateMainWindow(pixelsPerInch);
     } catch (...) {
-        shell::ReportFatalError(std::current_exception(), nullptr); // ends the process with 1
+        app::ReportFatalError(std::current_exception(), nullptr); // ends the process with 1
     }
     Form1 = form.get();
 

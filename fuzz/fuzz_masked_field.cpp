@@ -14,7 +14,7 @@
 #include "Errors.h"
 #include "MaskedDigitField.h"
 #include "MaskedText.h"
-#include "ShellHooks.h"
+#include "AppHooks.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 #include "MaskedText.h"
-#include "ShellHooks.h"
+#include "AppHooks.h"
 
 #include <QAction>
 #include <QApplication>

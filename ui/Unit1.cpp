@@ -2,7 +2,7 @@
 
 #include "BuildSettings.h"
 #include "LayoutScaling.h"
-#include "ShellHooks.h"
+#include "AppHooks.h"
 #include "ui_Unit1.h"
 
 #include <QDesktopServices>

@@ -61,11 +61,11 @@ int main(int argc, char *argv[])
     const void *address = nullptr;
     const std::exception_ptr error = Failure(argv[1], &address);
     if (std::strcmp(argv[1], "before-application") == 0)
-        shell::ReportFatalError(error, address);
+        app::ReportFatalError(error, address);
 
-    shell::TApplication app(argc, argv);
+    app::TApplication app(argc, argv);
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, &WriteBoxAndAccept);
     watcher.start(10);
-    shell::ReportFatalError(error, address);
+    app::ReportFatalError(error, address);
 }

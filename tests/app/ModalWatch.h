@@ -103,7 +103,7 @@ inline void PressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifie
 #define TAPPLICATION_TEST_MAIN(TestClass)                                                          \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        shell::TApplication app(argc, argv);                                                       \
+        app::TApplication app(argc, argv);                                                       \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -86,7 +86,7 @@ class ErrorReportTest : public QObject {
 private slots:
     void init()
     {
-        shell::ForgetApplicationEnding();
+        app::ForgetApplicationEnding();
         watch_.Start();
     }
     void cleanup()
@@ -204,7 +204,7 @@ private slots:
 
     void nullErrorShowsNothing()
     {
-        shell::ReportError(nullptr); // the watch fails on any box
+        app::ReportError(nullptr); // the watch fails on any box
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -238,7 +238,7 @@ private slots:
                 seen = calc::DecimalSeparator();
                 PressKey(modal, Qt::Key_Escape);
             });
-            shell::ShowModalMessage("edDB = \"\"!");
+            app::ShowModalMessage("edDB = \"\"!");
         } else {
             sendChange();
             seen = calc::DecimalSeparator();

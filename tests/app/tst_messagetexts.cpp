@@ -17,8 +17,8 @@
 
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
-Q_DECLARE_METATYPE(shell::ErrorDescription)
-Q_DECLARE_METATYPE(shell::CodeLocation)
+Q_DECLARE_METATYPE(app::ErrorDescription)
+Q_DECLARE_METATYPE(app::CodeLocation)
 
 namespace {
 
@@ -101,8 +101,8 @@ private slots:
         QFETCH(QByteArray, errorBox);
         QFETCH(QByteArray, fatalReport);
         const std::string_view text(message.constData(), static_cast<std::size_t>(message.size()));
-        QCOMPARE(QByteArray::fromStdString(shell::ErrorBoxText(text)), errorBox);
-        QCOMPARE(QByteArray::fromStdString(shell::FatalMessageText(text)), fatalReport);
+        QCOMPARE(QByteArray::fromStdString(app::ErrorBoxText(text)), errorBox);
+        QCOMPARE(QByteArray::fromStdString(app::FatalMessageText(text)), fatalReport);
     }
 
     void clipboardText_data()
@@ -130,20 +130,20 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(shell::MessageClipboardText(caption, text), expected);
+        QCOMPARE(app::MessageClipboardText(caption, text), expected);
     }
 
     // The length that a user pasting the warning somewhere would count.
     void clipboardTextOfTheDiameterWarningIs164Characters()
     {
-        QCOMPARE(shell::MessageClipboardText(shell::ApplicationTitle(), QStringLiteral("edDB = \"\"!")).size(), 164);
+        QCOMPARE(app::MessageClipboardText(app::ApplicationTitle(), QStringLiteral("edDB = \"\"!")).size(), 164);
     }
 
     void errorBoxCaptionIsCutAt255()
     {
-        QCOMPARE(shell::ErrorBoxCaption(shell::ApplicationTitle()), shell::ApplicationTitle());
+        QCOMPARE(app::ErrorBoxCaption(app::ApplicationTitle()), app::ApplicationTitle());
         const QString longTitle(300, QLatin1Char('x'));
-        QCOMPARE(shell::ErrorBoxCaption(longTitle), longTitle.left(255));
+        QCOMPARE(app::ErrorBoxCaption(longTitle), longTitle.left(255));
     }
 
     void describeError_data()
@@ -183,46 +183,46 @@ private slots:
             error = std::current_exception();
         }
         QVERIFY(error);
-        const shell::ErrorDescription description = shell::DescribeError(error);
+        const app::ErrorDescription description = app::DescribeError(error);
         QCOMPARE(QString::fromStdString(description.kindName), kindName);
         QCOMPARE(QByteArray::fromStdString(description.message), message);
     }
 
     void fatalReportText_data()
     {
-        QTest::addColumn<shell::ErrorDescription>("error");
-        QTest::addColumn<shell::CodeLocation>("where");
+        QTest::addColumn<app::ErrorDescription>("error");
+        QTest::addColumn<app::CodeLocation>("where");
         QTest::addColumn<QByteArray>("expected");
 
         QTest::newRow("arithmetic fault in the program")
-            << shell::ErrorDescription{"EZeroDivide", "Floating point division by zero"}
-            << shell::CodeLocation{"telescope-calc", 0x1A2B0}
+            << app::ErrorDescription{"EZeroDivide", "Floating point division by zero"}
+            << app::CodeLocation{"telescope-calc", 0x1A2B0}
             << QByteArray("Exception EZeroDivide in module telescope-calc at 0001A2B0.\r\n"
                           "Floating point division by zero.\r\n");
         QTest::newRow("offset in upper-case hex, padded to 8 digits")
-            << shell::ErrorDescription{"Exception", "x"} << shell::CodeLocation{"m", 0xab}
+            << app::ErrorDescription{"Exception", "x"} << app::CodeLocation{"m", 0xab}
             << QByteArray("Exception Exception in module m at 000000AB.\r\nx.\r\n");
         QTest::newRow("offset wider than 8 digits keeps every digit")
-            << shell::ErrorDescription{"Exception", "x"} << shell::CodeLocation{"m", 0x123456789ULL}
+            << app::ErrorDescription{"Exception", "x"} << app::CodeLocation{"m", 0x123456789ULL}
             << QByteArray("Exception Exception in module m at 123456789.\r\nx.\r\n");
         QTest::newRow("exclamation mark gains a full stop")
-            << shell::ErrorDescription{"Exception", "Stop!"} << shell::CodeLocation{"m", 0}
+            << app::ErrorDescription{"Exception", "Stop!"} << app::CodeLocation{"m", 0}
             << QByteArray("Exception Exception in module m at 00000000.\r\nStop!.\r\n");
         QTest::newRow("message with its full stop gets no second")
-            << shell::ErrorDescription{"EConvertError", "'' is not a valid floating point value."}
-            << shell::CodeLocation{"libcalc.so", 0x10}
+            << app::ErrorDescription{"EConvertError", "'' is not a valid floating point value."}
+            << app::CodeLocation{"libcalc.so", 0x10}
             << QByteArray("Exception EConvertError in module libcalc.so at 00000010.\r\n"
                           "'' is not a valid floating point value.\r\n");
         QTest::newRow("empty message: the line ends stay")
-            << shell::ErrorDescription{"EInvalidOp", ""} << shell::CodeLocation{"m", 1}
+            << app::ErrorDescription{"EInvalidOp", ""} << app::CodeLocation{"m", 1}
             << QByteArray("Exception EInvalidOp in module m at 00000001.\r\n\r\n");
     }
     void fatalReportText()
     {
-        QFETCH(shell::ErrorDescription, error);
-        QFETCH(shell::CodeLocation, where);
+        QFETCH(app::ErrorDescription, error);
+        QFETCH(app::CodeLocation, where);
         QFETCH(QByteArray, expected);
-        QCOMPARE(QByteArray::fromStdString(shell::FatalReportText(error, where)), expected);
+        QCOMPARE(QByteArray::fromStdString(app::FatalReportText(error, where)), expected);
     }
 
     void fatalReportCut_data()
@@ -240,8 +240,8 @@ private slots:
     {
         QFETCH(int, messageLength);
         QFETCH(QByteArray, expectedEnd);
-        const shell::ErrorDescription error{"E", std::string(static_cast<std::size_t>(messageLength), 'x')};
-        const std::string text = shell::FatalReportText(error, {"m", 0});
+        const app::ErrorDescription error{"E", std::string(static_cast<std::size_t>(messageLength), 'x')};
+        const std::string text = app::FatalReportText(error, {"m", 0});
         QCOMPARE(text.size(), std::size_t{1023});
         QVERIFY(QByteArray::fromStdString(text).startsWith("Exception E in module m at 00000000.\r\nxxx"));
         QVERIFY2(QByteArray::fromStdString(text).endsWith(expectedEnd), text.substr(text.size() - 8).c_str());
@@ -264,7 +264,7 @@ private slots:
     {
         QFETCH(const void *, address);
         QFETCH(bool, inModule);
-        const shell::CodeLocation where = shell::LocateCode(address);
+        const app::CodeLocation where = app::LocateCode(address);
         const auto value = reinterpret_cast<quintptr>(address);
         if (inModule) {
             const Mapping mapping = MappingOf(address);
@@ -314,7 +314,7 @@ private slots:
         QFETCH(QRect, text);
         QFETCH(QRect, button);
         QFETCH(QSize, client);
-        const shell::MessageLayout layout = shell::ComputeMessageLayout(cw, ch, textSize, okWidth);
+        const app::MessageLayout layout = app::ComputeMessageLayout(cw, ch, textSize, okWidth);
         QCOMPARE(layout.text, text);
         QCOMPARE(layout.button, button);
         QCOMPARE(layout.client, client);
@@ -342,7 +342,7 @@ private slots:
         QFETCH(QRect, screen);
         QFETCH(QSize, size);
         QFETCH(QPoint, expected);
-        QCOMPARE(shell::CentredPosition(screen, size), expected);
+        QCOMPARE(app::CentredPosition(screen, size), expected);
     }
 };
 

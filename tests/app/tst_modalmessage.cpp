@@ -66,7 +66,7 @@ class ModalMessageTest : public QObject {
 private slots:
     void init()
     {
-        shell::ForgetApplicationEnding();
+        app::ForgetApplicationEnding();
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         watch_.Start();
     }
@@ -124,10 +124,10 @@ private slots:
             QVERIFY(qAbs(button->geometry().center().x() - modal->width() / 2) <= 1);
             const QFontMetrics metrics(boxFont);
             QVERIFY(label->height() >= metrics.boundingRect(label->rect(), Qt::TextWordWrap, shown).height());
-            QCOMPARE(modal->pos(), shell::CentredPosition(screen, modal->size()));
+            QCOMPARE(modal->pos(), app::CentredPosition(screen, modal->size()));
             QTest::mouseClick(button, Qt::LeftButton);
         });
-        shell::ShowModalMessage(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        app::ShowModalMessage(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         QVERIFY(checked);
     }
 
@@ -153,7 +153,7 @@ private slots:
             close(modal);
             closed = guard.isNull() || !guard->isVisible();
         });
-        shell::ShowModalMessage(kDiameterWarning.toStdString());
+        app::ShowModalMessage(kDiameterWarning.toStdString());
         QVERIFY2(closed, "the message was still open after the action");
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
@@ -187,7 +187,7 @@ private slots:
             if (guard)
                 QTest::mouseClick(ButtonOf(guard), Qt::LeftButton);
         });
-        shell::ShowModalMessage(kDiameterWarning.toStdString());
+        app::ShowModalMessage(kDiameterWarning.toStdString());
         QVERIFY(stayedOpen);
     }
 
@@ -215,9 +215,9 @@ private slots:
             PressKey(modal, Qt::Key_C, modifiers);
             PressKey(modal, Qt::Key_Escape);
         });
-        shell::ShowModalMessage(text.toStdString());
+        app::ShowModalMessage(text.toStdString());
         const QString expected = copies
-            ? shell::MessageClipboardText(shell::ApplicationTitle(), QString::fromLatin1(text))
+            ? app::MessageClipboardText(app::ApplicationTitle(), QString::fromLatin1(text))
             : QStringLiteral("untouched");
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
@@ -228,7 +228,7 @@ private slots:
             PressKey(modal, Qt::Key_C, Qt::ControlModifier);
             PressKey(modal, Qt::Key_Return);
         });
-        shell::ShowModalMessage(kDiameterWarning.toStdString());
+        app::ShowModalMessage(kDiameterWarning.toStdString());
         const QString copied = QGuiApplication::clipboard()->text();
         QCOMPARE(copied.size(), 164);
         const QString rule = QString(27, QLatin1Char('-')) + QStringLiteral("\r\n");
@@ -254,7 +254,7 @@ private slots:
             held = host.second->text().isEmpty() && host.first->text().isEmpty() && host.clicks == 0;
             QTest::mouseClick(ButtonOf(modal), Qt::LeftButton);
         });
-        shell::ShowModalMessage(kDiameterWarning.toStdString());
+        app::ShowModalMessage(kDiameterWarning.toStdString());
         QVERIFY2(held, "the host window took input while the message was open");
         QTRY_COMPARE(QApplication::activeWindow(), &host);
         QCOMPARE(QApplication::focusWidget(), host.second);
@@ -298,12 +298,12 @@ private slots:
             if (guard && guard->isVisible())
                 QTest::mouseClick(ButtonOf(guard), Qt::LeftButton);
         });
-        shell::ShowModalMessage(kDiameterWarning.toStdString());
+        app::ShowModalMessage(kDiameterWarning.toStdString());
         QCOMPARE(closedAtOnce, ends);
-        QCOMPARE(shell::ApplicationEnding(), ends);
+        QCOMPARE(app::ApplicationEnding(), ends);
         if (ends) {
             // The handler runs on; its next message closes at once (the watch fails on any window).
-            shell::ShowModalMessage("edDK = \"\"!");
+            app::ShowModalMessage("edDK = \"\"!");
             QCOMPARE(QApplication::activeModalWidget(), nullptr);
         }
     }
@@ -315,14 +315,14 @@ private slots:
         int messagesReturned = 0;
         watch_.Expect([](QWidget *) { QCoreApplication::quit(); });
         QTimer::singleShot(0, [&] {
-            shell::ShowModalMessage(kDiameterWarning.toStdString());
+            app::ShowModalMessage(kDiameterWarning.toStdString());
             ++messagesReturned;
-            shell::ShowModalMessage("edDK = \"\"!");
+            app::ShowModalMessage("edDK = \"\"!");
             ++messagesReturned;
         });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(messagesReturned, 2);
-        QVERIFY(shell::ApplicationEnding());
+        QVERIFY(app::ApplicationEnding());
         QVERIFY(!MessageWindowsLeft());
     }
 

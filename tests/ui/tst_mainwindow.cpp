@@ -5,7 +5,7 @@
 #include "Errors.h"
 #include "LayoutScaling.h"
 #include "NumberText.h"
-#include "ShellHooks.h"
+#include "AppHooks.h"
 #include "Unit1.h"
 #include "WindowStartup.h"
 

@@ -3,7 +3,7 @@
 // so that the focus can arrive by Tab and keys the field leaves alone reach the window.
 #include "Errors.h"
 #include "MaskedDigitField.h"
-#include "ShellHooks.h"
+#include "AppHooks.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,4 +1,4 @@
-// What the window and its fields need of the application shell, installed by the shell at start-up
+// What the window and its fields need of the application layer (app/), installed by it at start-up
 // so that the window does not depend on it: the modal message, and the report of an error that
 // escapes an event handler. No exception may unwind through Qt's own frames, so every handler of ours
 // that can fail runs inside RunGuarded at its connection.

@@ -1,4 +1,4 @@
-#include "ShellHooks.h"
+#include "AppHooks.h"
 
 #include <cstdio>
 #include <string>
