@@ -4,6 +4,7 @@
 #include "MessageTexts.h"
 #include "Messages.h"
 #include "ModalScope.h"
+#include "Sounds.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -60,7 +61,7 @@ void ShowErrorBox(std::exception_ptr error)
 
     ModalScope restore;
     TErrorBox box(caption, text, ScreenForBoxes());
-    QApplication::beep(); // the stop sound that goes with the icon
+    platform::ErrorSound(); // the stop sound that goes with the icon
     box.exec();
 }
 
@@ -103,7 +104,7 @@ void ReportFatalError(std::exception_ptr error, const void *address)
                 }
             }
         }
-        text = FatalReportText(description, LocateCode(address));
+        text = FatalReportText(description, platform::LocateCode(address));
     } catch (...) {
         text = "Exception EOutOfMemory.\r\nOut of memory.\r\n";
     }

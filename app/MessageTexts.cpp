@@ -3,8 +3,6 @@
 #include "Errors.h"
 
 #include <cxxabi.h>
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <cassert>
 #include <cstdio>
@@ -22,21 +20,6 @@ std::string Demangled(const char *mangled)
     std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
-}
-
-std::string FileNameOf(std::string_view path)
-{
-    const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string ProgramFileName()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof path)
-        return FileNameOf(std::string_view(path, static_cast<std::size_t>(length)));
-    return program_invocation_short_name;
 }
 
 // The line that opens the clipboard copy and separates its parts.
@@ -90,23 +73,7 @@ QString MessageClipboardText(const QString &caption, const QString &text)
     return copy;
 }
 
-CodeLocation LocateCode(const void *address)
-{
-    const auto value = reinterpret_cast<std::uintptr_t>(address);
-    Dl_info info{};
-    if (address != nullptr && dladdr(address, &info) != 0 && info.dli_fname != nullptr
-        && info.dli_fbase != nullptr) {
-        std::string name = FileNameOf(info.dli_fname);
-        // The main program is reported by the loader under an empty name.
-        if (name.empty())
-            name = ProgramFileName();
-        return {name, value - reinterpret_cast<std::uintptr_t>(info.dli_fbase)};
-    }
-    // 0x1000: the distance of the first code section from the start of a program image.
-    return {ProgramFileName(), value - 0x1000};
-}
-
-std::string FatalReportText(const ErrorDescription &error, const CodeLocation &where)
+std::string FatalReportText(const ErrorDescription &error, const platform::CodeLocation &where)
 {
     char offset[2 * sizeof(std::uintptr_t) + 1];
     std::snprintf(offset, sizeof offset, "%08llX", static_cast<unsigned long long>(where.offset));

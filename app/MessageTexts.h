@@ -2,6 +2,8 @@
 // apart from the windows so that every rule can be checked without a display.
 #pragma once
 
+#include "ProcessInfo.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -42,18 +44,10 @@ QString ErrorBoxCaption(const QString &title);
 //   27 "-" / caption / 27 "-" / text / 27 "-" / "OK   " / 27 "-"
 QString MessageClipboardText(const QString &caption, const QString &text);
 
-// Where a code address lies: the file name (no folder) of the module that holds it and the offset
-// from that module's start. An address in no module is given in the program's own file, less 0x1000.
-struct CodeLocation {
-    std::string moduleName;
-    std::uintptr_t offset = 0;
-};
-CodeLocation LocateCode(const void *address);
-
-// The fatal report's text, cut after 1023 characters:
+// The fatal report's text, cut after 1023 characters (where: platform::LocateCode of the failing code):
 //   "Exception EZeroDivide in module telescope-calc at 0001A2B0.\r\nFloating point division by zero.\r\n"
 // The offset has at least 8 upper-case hexadecimal digits.
-std::string FatalReportText(const ErrorDescription &error, const CodeLocation &where);
+std::string FatalReportText(const ErrorDescription &error, const platform::CodeLocation &where);
 
 inline constexpr std::size_t kFatalReportLimit = 1023;
 inline constexpr int kErrorBoxCaptionLimit = 255;

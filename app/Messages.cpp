@@ -2,6 +2,7 @@
 
 #include "MessageTexts.h"
 #include "ModalScope.h"
+#include "Sounds.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,7 +111,7 @@ private:
         case Qt::Key_C:
             if (held != Qt::ControlModifier)
                 return false;
-            QApplication::beep();
+            platform::DefaultSound();
             QGuiApplication::clipboard()->setText(MessageClipboardText(windowTitle(), label_->text()));
             return true;
         default:

@@ -1,5 +1,6 @@
 // The program: prepares the process, creates the application and its one window, scales the window
 // to the screen, shows it and runs the main loop until the window is closed.
+#include "AppHooks.h"
 #include "Application.h"
 #include "BuildSettings.h"
 #include "ClassicLook.h"
@@ -7,8 +8,8 @@
 #include "ExtendedArithmetic.h"
 #include "Messages.h"
 #include "NumberText.h"
-#include "AppHooks.h"
-#include "Startup.h"
+#include "ProcessInfo.h"
+#include "SystemNotices.h"
 #include "Unit1.h"
 #include "WindowStartup.h"
 
@@ -21,7 +22,7 @@ int main(int, char *argv[])
 {
     calc::InitArithmeticMode();
     calc::RefreshDecimalSeparator();
-    const int showState = app::LaunchShowState();
+    const int showState = platform::LaunchShowState();
     ui::PrepareDisplay();
 
     // The program takes no command line: Qt is given the program's name only, so that its own
@@ -37,7 +38,7 @@ int main(int, char *argv[])
     ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
     ui::SetMessagePresenter(&app::ShowModalMessage);
     ui::SetErrorReporter(&app::ReportError);
-    app::SessionEndWatcher sessionEnd;
+    platform::SystemNoticeWatcher systemNotices(&calc::RefreshDecimalSeparator);
 
     QGuiApplication::setApplicationDisplayName(app::ApplicationTitle());
 

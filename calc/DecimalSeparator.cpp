@@ -1,9 +1,6 @@
 #include "NumberText.h"
 
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
-#include <locale.h>
+#include "UserLocale.h"
 
 namespace calc {
 namespace {
@@ -17,18 +14,6 @@ char DecimalSeparator() { return separator; }
 
 void SetDecimalSeparator(char newSeparator) { separator = newSeparator; }
 
-void RefreshDecimalSeparator()
-{
-    // A locale object of its own, so that neither the C library's global locale nor anyone's
-    // setlocale() call decides what the user's settings say.
-    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (user == static_cast<locale_t>(nullptr)) {
-        separator = '.';
-        return;
-    }
-    const char *radix = nl_langinfo_l(RADIXCHAR, user);
-    separator = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
-    freelocale(user);
-}
+void RefreshDecimalSeparator() { separator = platform::UserDecimalSeparator(); }
 
 } // namespace calc

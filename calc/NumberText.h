@@ -27,8 +27,8 @@ std::string TrimText(std::string_view text);
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 
-// Reads the separator from the user's numeric locale (LC_ALL, LC_NUMERIC, LANG), independent of the
-// C library's global locale: the locale's separator when it is one byte, else ".".
+// Reads the separator from the user's regional settings: the setting's character when it is one
+// byte, else "." (platform::UserDecimalSeparator).
 void RefreshDecimalSeparator();
 
 } // namespace calc

@@ -1,8 +1,9 @@
 #include "MaskedDigitField.h"
 
+#include "AppHooks.h"
 #include "Errors.h"
 #include "MaskedText.h"
-#include "AppHooks.h"
+#include "Sounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -509,7 +510,7 @@ void MaskedDigitField::ShowText(const QString &shown)
 void MaskedDigitField::Warn()
 {
     emit WarningSound();
-    QApplication::beep();
+    platform::DefaultSound();
 }
 
 void MaskedDigitField::OnTextEdited()

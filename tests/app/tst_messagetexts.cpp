@@ -3,11 +3,7 @@
 #include "MessageTexts.h"
 #include "Messages.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
-
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <functional>
@@ -18,48 +14,7 @@
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 Q_DECLARE_METATYPE(app::ErrorDescription)
-Q_DECLARE_METATYPE(app::CodeLocation)
-
-namespace {
-
-// An independent account of where an address lies: the mapped file of /proc/self/maps that holds it
-// and the lowest address at which that file is mapped.
-struct Mapping {
-    QString path;
-    quintptr base = 0;
-};
-
-Mapping MappingOf(const void *address)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    const auto value = reinterpret_cast<quintptr>(address);
-    QList<QPair<quintptr, QString>> starts;
-    QString holder;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || !fields[5].startsWith('/'))
-            continue;
-        const QList<QByteArray> range = fields[0].split('-');
-        const quintptr start = range[0].toULongLong(nullptr, 16);
-        const quintptr end = range[1].toULongLong(nullptr, 16);
-        starts.append({start, QString::fromLocal8Bit(fields[5])});
-        if (value >= start && value < end)
-            holder = QString::fromLocal8Bit(fields[5]);
-    }
-    if (holder.isEmpty())
-        return {};
-    Mapping mapping{holder, ~quintptr(0)};
-    for (const auto &[start, path] : starts)
-        if (path == holder)
-            mapping.base = std::min(mapping.base, start);
-    return mapping;
-}
-
-QString ProgramFileName() { return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName(); }
-
-} // namespace
+Q_DECLARE_METATYPE(platform::CodeLocation)
 
 class MessageTextsTest : public QObject {
     Q_OBJECT
@@ -191,36 +146,36 @@ private slots:
     void fatalReportText_data()
     {
         QTest::addColumn<app::ErrorDescription>("error");
-        QTest::addColumn<app::CodeLocation>("where");
+        QTest::addColumn<platform::CodeLocation>("where");
         QTest::addColumn<QByteArray>("expected");
 
         QTest::newRow("arithmetic fault in the program")
             << app::ErrorDescription{"EZeroDivide", "Floating point division by zero"}
-            << app::CodeLocation{"telescope-calc", 0x1A2B0}
+            << platform::CodeLocation{"telescope-calc", 0x1A2B0}
             << QByteArray("Exception EZeroDivide in module telescope-calc at 0001A2B0.\r\n"
                           "Floating point division by zero.\r\n");
         QTest::newRow("offset in upper-case hex, padded to 8 digits")
-            << app::ErrorDescription{"Exception", "x"} << app::CodeLocation{"m", 0xab}
+            << app::ErrorDescription{"Exception", "x"} << platform::CodeLocation{"m", 0xab}
             << QByteArray("Exception Exception in module m at 000000AB.\r\nx.\r\n");
         QTest::newRow("offset wider than 8 digits keeps every digit")
-            << app::ErrorDescription{"Exception", "x"} << app::CodeLocation{"m", 0x123456789ULL}
+            << app::ErrorDescription{"Exception", "x"} << platform::CodeLocation{"m", 0x123456789ULL}
             << QByteArray("Exception Exception in module m at 123456789.\r\nx.\r\n");
         QTest::newRow("exclamation mark gains a full stop")
-            << app::ErrorDescription{"Exception", "Stop!"} << app::CodeLocation{"m", 0}
+            << app::ErrorDescription{"Exception", "Stop!"} << platform::CodeLocation{"m", 0}
             << QByteArray("Exception Exception in module m at 00000000.\r\nStop!.\r\n");
         QTest::newRow("message with its full stop gets no second")
             << app::ErrorDescription{"EConvertError", "'' is not a valid floating point value."}
-            << app::CodeLocation{"libcalc.so", 0x10}
+            << platform::CodeLocation{"libcalc.so", 0x10}
             << QByteArray("Exception EConvertError in module libcalc.so at 00000010.\r\n"
                           "'' is not a valid floating point value.\r\n");
         QTest::newRow("empty message: the line ends stay")
-            << app::ErrorDescription{"EInvalidOp", ""} << app::CodeLocation{"m", 1}
+            << app::ErrorDescription{"EInvalidOp", ""} << platform::CodeLocation{"m", 1}
             << QByteArray("Exception EInvalidOp in module m at 00000001.\r\n\r\n");
     }
     void fatalReportText()
     {
         QFETCH(app::ErrorDescription, error);
-        QFETCH(app::CodeLocation, where);
+        QFETCH(platform::CodeLocation, where);
         QFETCH(QByteArray, expected);
         QCOMPARE(QByteArray::fromStdString(app::FatalReportText(error, where)), expected);
     }
@@ -245,36 +200,6 @@ private slots:
         QCOMPARE(text.size(), std::size_t{1023});
         QVERIFY(QByteArray::fromStdString(text).startsWith("Exception E in module m at 00000000.\r\nxxx"));
         QVERIFY2(QByteArray::fromStdString(text).endsWith(expectedEnd), text.substr(text.size() - 8).c_str());
-    }
-
-    void locateCode_data()
-    {
-        QTest::addColumn<const void *>("address");
-        QTest::addColumn<bool>("inModule");
-
-        QTest::newRow("function of this program")
-            << reinterpret_cast<const void *>(&MappingOf) << true;
-        QTest::newRow("function of the C library")
-            << reinterpret_cast<const void *>(dlsym(RTLD_DEFAULT, "abort")) << true;
-        static const std::unique_ptr<int> heap = std::make_unique<int>(0);
-        QTest::newRow("heap data lies in no module") << static_cast<const void *>(heap.get()) << false;
-        QTest::newRow("null address lies in no module") << static_cast<const void *>(nullptr) << false;
-    }
-    void locateCode()
-    {
-        QFETCH(const void *, address);
-        QFETCH(bool, inModule);
-        const app::CodeLocation where = app::LocateCode(address);
-        const auto value = reinterpret_cast<quintptr>(address);
-        if (inModule) {
-            const Mapping mapping = MappingOf(address);
-            QVERIFY2(!mapping.path.isEmpty(), "the address is not in a mapped file");
-            QCOMPARE(QString::fromStdString(where.moduleName), QFileInfo(mapping.path).fileName());
-            QCOMPARE(where.offset, value - mapping.base);
-        } else {
-            QCOMPARE(QString::fromStdString(where.moduleName), ProgramFileName());
-            QCOMPARE(where.offset, value - quintptr(0x1000));
-        }
     }
 
     void messageLayout_data()

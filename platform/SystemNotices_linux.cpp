@@ -1,4 +1,4 @@
-#include "Startup.h"
+#include "SystemNotices.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -8,9 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace app {
+namespace platform {
 namespace {
 
+// The signal handler only writes to this pair; the main loop reads the other end.
 int signalPipe[2] = {-1, -1};
 
 void OnSessionEndSignal(int)
@@ -21,9 +22,10 @@ void OnSessionEndSignal(int)
 
 } // namespace
 
-int LaunchShowState() { return 10; }
+struct SystemNoticeWatcher::Private {};
 
-SessionEndWatcher::SessionEndWatcher(QObject *parent) : QObject(parent)
+SystemNoticeWatcher::SystemNoticeWatcher(std::function<void()>, QObject *parent)
+    : QObject(parent), d_(std::make_unique<Private>())
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return;
@@ -42,7 +44,7 @@ SessionEndWatcher::SessionEndWatcher(QObject *parent) : QObject(parent)
     sigaction(SIGHUP, &action, nullptr);
 }
 
-SessionEndWatcher::~SessionEndWatcher()
+SystemNoticeWatcher::~SystemNoticeWatcher()
 {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
@@ -53,4 +55,4 @@ SessionEndWatcher::~SessionEndWatcher()
     }
 }
 
-} // namespace app
+} // namespace platform

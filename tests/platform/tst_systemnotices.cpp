@@ -1,0 +1,125 @@
+// Windows tells a running program that the user's settings changed: the decimal separator is read
+// again from the user's locale, also while a modal message is open, and the next reading of number
+// text uses it. The settings are changed as the regional settings dialog changes them.
+#include "Errors.h"
+#include "NumberText.h"
+#include "SystemNotices.h"
+#include "UserLocale.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <windows.h>
+
+namespace {
+
+bool SetUserDecimal(const char *separator)
+{
+    return SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator) != 0;
+}
+
+enum class Notice { SettingChange, TaskbarCreated };
+
+// What the system sends to every top-level window of the program.
+void Announce(QWidget &window, Notice notice)
+{
+    const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+    if (notice == Notice::SettingChange)
+        SendMessageW(hwnd, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    else
+        SendMessageW(hwnd, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Notice)
+
+class SystemNoticesTest : public QObject {
+    Q_OBJECT
+
+    char saved_[8] = {};
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved_, sizeof saved_) > 0);
+    }
+    void cleanupTestCase() { SetUserDecimal(saved_); }
+    void cleanup()
+    {
+        QVERIFY(SetUserDecimal("."));
+        calc::SetDecimalSeparator('.');
+    }
+
+    void userDecimalSeparator_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<char>("expected");
+        QTest::newRow("comma") << QByteArray(",") << ',';
+        QTest::newRow("full stop") << QByteArray(".") << '.';
+        QTest::newRow("any one character") << QByteArray("'") << '\'';
+        QTest::newRow("two characters: the default") << QByteArray("->") << '.';
+    }
+    void userDecimalSeparator()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(char, expected);
+        QVERIFY(SetUserDecimal(setting.constData()));
+        QCOMPARE(platform::UserDecimalSeparator(), expected);
+    }
+
+    void settingsChangeRereadsTheSeparator_data()
+    {
+        QTest::addColumn<Notice>("notice");
+        QTest::addColumn<bool>("duringModalMessage");
+        QTest::newRow("settings changed") << Notice::SettingChange << false;
+        QTest::newRow("settings changed while a modal message is open") << Notice::SettingChange << true;
+        QTest::newRow("taskbar created anew") << Notice::TaskbarCreated << false;
+    }
+    void settingsChangeRereadsTheSeparator()
+    {
+        QFETCH(Notice, notice);
+        QFETCH(bool, duringModalMessage);
+        platform::SystemNoticeWatcher watcher(&calc::RefreshDecimalSeparator);
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QVERIFY(SetUserDecimal(","));
+        QCOMPARE(calc::DecimalSeparator(), '.'); // read only when the system announces the change
+
+        char seen = 0;
+        if (duringModalMessage) {
+            QDialog message(&window);
+            message.setWindowModality(Qt::ApplicationModal);
+            QTimer::singleShot(0, &message, [&] {
+                Announce(window, notice);
+                seen = calc::DecimalSeparator();
+                message.accept();
+            });
+            message.exec();
+        } else {
+            Announce(window, notice);
+            seen = calc::DecimalSeparator();
+        }
+        QCOMPARE(seen, ',');
+        QCOMPARE(calc::TextToNumber("2,5"), 2.5L);
+        QVERIFY_THROWS_EXCEPTION(calc::EConvertError, calc::TextToNumber("2.5"));
+    }
+
+    // The control: the same notice without the watcher leaves the separator alone.
+    void withoutTheWatcherNothingIsRead()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(SetUserDecimal(","));
+        Announce(window, Notice::SettingChange);
+        QCOMPARE(calc::DecimalSeparator(), '.');
+    }
+};
+
+QTEST_MAIN(SystemNoticesTest)
+#include "tst_systemnotices.moc"
