@@ -34,6 +34,7 @@ const QList<ShippedFile> kShippedFiles = {
     {"128 x 128 icon", "./usr/share/icons/hicolor/128x128/apps/" + kAppId + ".png", "-rw-r--r--"},
     {"256 x 256 icon", "./usr/share/icons/hicolor/256x256/apps/" + kAppId + ".png", "-rw-r--r--"},
     {"scalable icon", "./usr/share/icons/hicolor/scalable/apps/" + kAppId + ".svg", "-rw-r--r--"},
+    {"copyright", "./usr/share/doc/" + kProgram + "/copyright", "-rw-r--r--"},
 };
 
 struct Listed {
@@ -111,7 +112,7 @@ QMap<QString, QString> ParseDesktopEntry(const QString &text)
 }
 
 struct Metainfo {
-    QString id, name, russianName, launchable, binary, firstRelease;
+    QString id, name, russianName, launchable, binary, firstRelease, projectLicense;
 };
 
 // The component's own id and names (children of <component>), its launchable, binary and first
@@ -141,6 +142,8 @@ Metainfo ParseMetainfo(const QByteArray &xml)
             target = &info.launchable;
         else if (element == u"binary")
             target = &info.binary;
+        else if (depth == 2 && element == u"project_license")
+            target = &info.projectLicense;
         else if (element == u"release" && info.firstRelease.isEmpty())
             info.firstRelease = reader.attributes().value(QStringLiteral("version")).toString();
         if (target) {
@@ -410,6 +413,19 @@ private slots:
         QTest::newRow("English name as in the menu") << m_metainfo.name << m_desktop.value("Name");
         QTest::newRow("Russian name as in the menu") << m_metainfo.russianName << m_desktop.value("Name[ru]");
         QTest::newRow("newest release is the package version") << m_metainfo.firstRelease << PACKAGE_VERSION;
+        QTest::newRow("licence as in the copyright file") << m_metainfo.projectLicense
+                                                          << QStringLiteral("GPL-3.0-or-later");
+    }
+
+    // Debian's machine-readable form: every file under one licence, whose text the system carries.
+    void copyrightFile()
+    {
+        const QString text = QString::fromUtf8(ReadAll(m_root.filePath("usr/share/doc/" + kProgram + "/copyright")));
+        QVERIFY(text.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+        QVERIFY(text.contains("\nFiles: *\n"));
+        QVERIFY(text.contains("\nLicense: GPL-3+\n"));
+        QVERIFY(text.contains("either version 3 of the License, or\n (at your option) any later version."));
+        QVERIFY(text.contains("\"/usr/share/common-licenses/GPL-3\""));
     }
 
     void metainfoAgrees()
