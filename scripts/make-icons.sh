@@ -53,3 +53,29 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n"
     + chunk(b"IEND", b""))
 ' >"$icons/32x32/apps/$id.png"
 echo "make-icons: wrote $icons/{32x32,48x48,64x64,128x128,256x256}/apps/$id.png"
+
+# The Windows icon resource: every size above in one .ico, each entry a PNG image (read by Windows
+# since Vista), the 32 x 32 16-colour image first.
+mkdir -p "$root/data/windows"
+python3 - "$icons" "$id" "$root/data/windows/telescope-calc.ico" <<'PYTHON'
+import struct, sys
+icons, app_id, out = sys.argv[1:]
+images = []
+for size in (32, 48, 64, 128, 256):
+    with open(f"{icons}/{size}x{size}/apps/{app_id}.png", "rb") as f:
+        data = f.read()
+    depth = data[24]            # IHDR bit depth; colour type 3 is a palette image
+    bits = depth if data[25] == 3 else 32
+    images.append((size, bits, data))
+offset = 6 + 16 * len(images)
+header = struct.pack("<HHH", 0, 1, len(images))
+entries, blobs = b"", b""
+for size, bits, data in images:
+    colours = 1 << bits if bits < 8 else 0
+    entries += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data), offset)
+    blobs += data
+    offset += len(data)
+with open(out, "wb") as f:
+    f.write(header + entries + blobs)
+PYTHON
+echo "make-icons: wrote $root/data/windows/telescope-calc.ico"

@@ -10,7 +10,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,16 @@
 #include <stdexcept>
 
 namespace {
+
+// Code of a system library: the C library on Linux, kernel32.dll on Windows.
+const void *LibraryCode()
+{
+#ifdef _WIN32
+    return reinterpret_cast<const void *>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount"));
+#else
+    return dlsym(RTLD_DEFAULT, "abort");
+#endif
+}
 
 void WriteBoxAndAccept()
 {
@@ -40,7 +54,7 @@ std::exception_ptr Failure(const char *mode, const void **address)
         if (std::strcmp(mode, "calc-error") == 0)
             calc::Raise<calc::EZeroDivide>("Floating point division by zero");
         if (std::strcmp(mode, "given-address") == 0) {
-            *address = dlsym(RTLD_DEFAULT, "abort");
+            *address = LibraryCode();
             throw std::runtime_error("start-up failed!");
         }
         static const auto heap = std::make_unique<int>(0);

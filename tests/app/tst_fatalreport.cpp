@@ -5,6 +5,19 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace {
+
+// The names the report gives the probe program and a system library, as patterns.
+#ifdef _WIN32
+const QString kProbe = QStringLiteral(R"(fatal-report-probe\.exe)");
+const QString kLibrary = QStringLiteral(R"((?i:kernel32\.dll))");
+#else
+const QString kProbe = QStringLiteral(R"(fatal-report-probe)");
+const QString kLibrary = QStringLiteral(R"(libc\.so\.6)");
+#endif
+
+} // namespace
+
 class FatalReportTest : public QObject {
     Q_OBJECT
 
@@ -17,17 +30,17 @@ private slots:
 
         QTest::newRow("calc error, at the address where it was raised")
             << "calc-error"
-            << R"(Exception EZeroDivide in module fatal-report-probe at ([0-9A-F]{8,})\.\n)"
+            << QStringLiteral(R"(Exception EZeroDivide in module )") + kProbe + R"( at ([0-9A-F]{8,})\.\n)"
                R"(Floating point division by zero\.\n)"
             << true;
         QTest::newRow("standard error at a given address in a library; \"!\" gains a full stop")
             << "given-address"
-            << R"(Exception std::runtime_error in module libc\.so\.6 at ([0-9A-F]{8,})\.\n)"
+            << QStringLiteral(R"(Exception std::runtime_error in module )") + kLibrary + R"( at ([0-9A-F]{8,})\.\n)"
                R"(start-up failed!\.\n)"
             << false;
         QTest::newRow("address in no module: the program, less 0x1000")
             << "no-module"
-            << R"(Exception EConvertError in module fatal-report-probe at ([0-9A-F]{8,})\.\n)"
+            << QStringLiteral(R"(Exception EConvertError in module )") + kProbe + R"( at ([0-9A-F]{8,})\.\n)"
                R"('' is not a valid floating point value\.\n)"
             << false;
     }
@@ -37,9 +50,11 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(bool, inProbe);
         QProcess probe;
+#ifndef _WIN32
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         probe.setProcessEnvironment(environment);
+#endif
         probe.start(QStringLiteral(FATAL_REPORT_PROBE), {mode});
         QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
@@ -71,9 +86,9 @@ private slots:
         QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(probe.exitCode(), 1);
         const QString report = QString::fromLatin1(probe.readAllStandardError());
-        QVERIFY2(QRegularExpression(QStringLiteral("^Exception EConvertError in module fatal-report-probe "
-                                                   "at [0-9A-F]{8,}\\.\r\n'' is not a valid floating point "
-                                                   "value\\.\r\n$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^Exception EConvertError in module ") + kProbe
+                                    + QStringLiteral(" at [0-9A-F]{8,}\\.\r\n'' is not a valid floating point "
+                                                     "value\\.\r\n$"))
                      .match(report)
                      .hasMatch(),
                  qPrintable(report));

@@ -1,0 +1,201 @@
+// The Windows program as a user meets it: started as a process, it shows its window with the
+// application title and the stored client size, Enter computes the inputs it opens with, and closing
+// the window or ending the session ends it with exit code 0. Everything is seen from outside, through
+// the window system, as another program would see it.
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QtTest>
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t kTitle[] = L"Расчет параметров телескопа";
+
+// The program built beside this test: <build>/app/telescope-calc.exe for <build>/tests/app/<test>.
+QString ProgramPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../../app/telescope-calc.exe");
+}
+
+// The visible top-level window of the process with the program's title.
+HWND ProgramWindow(qint64 processId)
+{
+    struct Search {
+        DWORD processId;
+        HWND found = nullptr;
+    } search{static_cast<DWORD>(processId)};
+    EnumWindows(
+        [](HWND hwnd, LPARAM parameter) -> BOOL {
+            auto *search = reinterpret_cast<Search *>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            wchar_t title[64] = {};
+            GetWindowTextW(hwnd, title, 64);
+            if (owner == search->processId && IsWindowVisible(hwnd) && wcscmp(title, kTitle) == 0) {
+                search->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The pixels of a rectangle of the window's client area, as the window drew them.
+QImage Grab(HWND hwnd, const QRect &rect)
+{
+    HDC window = GetDC(hwnd);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateCompatibleBitmap(window, rect.width(), rect.height());
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, rect.width(), rect.height(), window, rect.x(), rect.y(), SRCCOPY);
+    SelectObject(memory, previous);
+
+    QImage image(rect.size(), QImage::Format_RGB32);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = rect.width();
+    info.bmiHeader.biHeight = -rect.height(); // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(memory, bitmap, 0, UINT(rect.height()), image.bits(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, window);
+    return image;
+}
+
+// Whether anything is drawn on the white inside of a box: text shows as darker pixels.
+bool HasText(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                return true;
+    return false;
+}
+
+// The inside of the seven output boxes (41 x 21 at 96 pixels per inch), within their sunken frames.
+const QList<QRect> kOutputBoxes = {
+    {384, 104, 41, 21}, {384, 128, 41, 21}, {512, 176, 41, 21}, {672, 200, 41, 21},
+    {672, 224, 41, 21}, {672, 248, 41, 21}, {672, 272, 41, 21},
+};
+QRect Inside(const QRect &box) { return box.adjusted(3, 3, -3, -3); }
+
+class Program {
+public:
+    explicit Program(const QStringList &arguments = {}) { process_.start(ProgramPath(), arguments); }
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    QProcess &Process() { return process_; }
+    HWND Window()
+    {
+        if (hwnd_ == nullptr && process_.waitForStarted())
+            QTest::qWaitFor([this] { return (hwnd_ = ProgramWindow(process_.processId())) != nullptr; }, 60000);
+        return hwnd_;
+    }
+
+private:
+    QProcess process_;
+    HWND hwnd_ = nullptr;
+};
+
+void PressEnter(HWND hwnd)
+{
+    PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(hwnd, WM_KEYUP, VK_RETURN, 0xC01C0001);
+}
+
+enum class Ending { CloseMessage, WindowMenuClose, SessionEnd };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class WindowsProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsItsWindow()
+    {
+        Program program;
+        const HWND hwnd = program.Window();
+        QVERIFY2(hwnd != nullptr, "no window titled with the application title");
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        QCOMPARE(QSize(client.right - client.left, client.bottom - client.top), QSize(854, 462));
+        RECT outer = {};
+        GetWindowRect(hwnd, &outer);
+        QCOMPARE(QPoint(outer.left, outer.top), QPoint(192, 124));
+        QVERIFY(!IsZoomed(hwnd));
+        QVERIFY(!IsIconic(hwnd));
+    }
+
+    void enterComputesTheInitialInputs()
+    {
+        Program program;
+        const HWND hwnd = program.Window();
+        QVERIFY(hwnd != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!Grab(hwnd, {0, 0, 854, 462}).isNull(), 10000);
+        for (const QRect &box : kOutputBoxes)
+            QVERIFY2(!HasText(Grab(hwnd, Inside(box))), "an output box shows text before any calculation");
+
+        PressEnter(hwnd);
+        for (const QRect &box : kOutputBoxes)
+            QTRY_VERIFY_WITH_TIMEOUT(HasText(Grab(hwnd, Inside(box))), 10000);
+    }
+
+    void endsWithZero_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Ending>("ending");
+        QTest::newRow("window closed") << QStringList() << Ending::CloseMessage;
+        QTest::newRow("Close in the window menu") << QStringList() << Ending::WindowMenuClose;
+        QTest::newRow("end of the Windows session") << QStringList() << Ending::SessionEnd;
+        // Were the command line handed to Qt, an unknown platform plugin would abort the start.
+        QTest::newRow("Qt's own options on the command line change nothing")
+            << QStringList({"-platform", "no-such-platform", "-style", "fusion", "-reverse"})
+            << Ending::CloseMessage;
+    }
+    void endsWithZero()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Ending, ending);
+        Program program(arguments);
+        const HWND hwnd = program.Window();
+        QVERIFY(hwnd != nullptr);
+
+        switch (ending) {
+        case Ending::CloseMessage:
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case Ending::WindowMenuClose:
+            PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case Ending::SessionEnd: {
+            DWORD_PTR agrees = 0;
+            QVERIFY(SendMessageTimeoutW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 20000,
+                                        &agrees));
+            QCOMPARE(agrees, DWORD_PTR(TRUE));
+            // The program ends while it handles this: the call may return with a failure.
+            SendMessageTimeoutW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 20000, nullptr);
+            break;
+        }
+        }
+        QVERIFY(program.Process().waitForFinished(30000));
+        QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.Process().exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(WindowsProgramTest)
+#include "tst_windowsprogram.moc"
