@@ -105,8 +105,16 @@ void TForm1::Label24Click()
 bool TForm1::HandleWindowKey(QWidget *focus, QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::AltModifier)
-        return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool arrow = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down ||
+                       event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
+    if (modifiers & Qt::AltModifier) {
+        // With Alt held the window acts on no key. Enter is still taken, or the focused button
+        // would click itself; so are the arrows on the button, which claims none of them, or
+        // QPushButton would move the focus by itself.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return true;
+        return arrow && focus == ui_->Button1;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

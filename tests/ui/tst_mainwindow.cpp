@@ -398,6 +398,13 @@ private slots:
         QTest::newRow("Esc on the button") << "Button1" << int(Qt::Key_Escape) << none << "Button1";
         QTest::newRow("F1 on the button") << "Button1" << int(Qt::Key_F1) << none << "Button1";
         QTest::newRow("Alt+letter of a caption") << "Button1" << int(Qt::Key_R) << int(Qt::AltModifier) << "Button1";
+        // With Alt held the window moves nothing, and the button claims no arrow of its own.
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+Right on the button stays") << "Button1" << int(Qt::Key_Right) << alt << "Button1";
+        QTest::newRow("Alt+Down on the button stays") << "Button1" << int(Qt::Key_Down) << alt << "Button1";
+        QTest::newRow("Alt+Left on the button stays") << "Button1" << int(Qt::Key_Left) << alt << "Button1";
+        QTest::newRow("Alt+Up on the button stays") << "Button1" << int(Qt::Key_Up) << alt << "Button1";
+        QTest::newRow("Shift+Right on the button moves") << "Button1" << int(Qt::Key_Right) << int(Qt::ShiftModifier) << "edDB";
     }
     void tabOrder()
     {
