@@ -189,6 +189,43 @@ private slots:
             QCOMPARE(ui::TextCellHeight(form->font()), 13);
     }
 
+    // The default button's dark frame, on the pixels drawn: the outermost ring of the button in the
+    // dark shadow colour all round, the raised bevel (light top-left edge) inside it.
+    void defaultButtonFrame_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("button has the focus") << true;
+        QTest::newRow("focus in an input") << false;
+    }
+    void defaultButtonFrame()
+    {
+        QFETCH(bool, focused);
+        ShowAndActivate();
+        auto *button = Control<QPushButton>("Button1");
+        QWidget *focus = focused ? static_cast<QWidget *>(button) : Control("edDB");
+        focus->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(button->hasFocus(), focused);
+
+        const QImage image = button->grab().toImage();
+        const QPalette palette = ui::ClassicPalette();
+        const QColor frame = palette.color(QPalette::Shadow);
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        QCOMPARE(image.size(), QSize(75, 25));
+        for (int x = 0; x <= right; ++x) {
+            QVERIFY2(image.pixelColor(x, 0) == frame, qPrintable(QString("top edge at x %1").arg(x)));
+            QVERIFY2(image.pixelColor(x, bottom) == frame, qPrintable(QString("bottom edge at x %1").arg(x)));
+        }
+        for (int y = 0; y <= bottom; ++y) {
+            QVERIFY2(image.pixelColor(0, y) == frame, qPrintable(QString("left edge at y %1").arg(y)));
+            QVERIFY2(image.pixelColor(right, y) == frame, qPrintable(QString("right edge at y %1").arg(y)));
+        }
+        QCOMPARE(image.pixelColor(1, bottom / 2), palette.color(QPalette::Light));
+        QCOMPARE(image.pixelColor(right / 2, 1), palette.color(QPalette::Light));
+        QCOMPARE(image.pixelColor(right - 1, bottom / 2), palette.color(QPalette::Shadow));
+    }
+
     void fontsAndTexts_data()
     {
         QTest::addColumn<QString>("name");
