@@ -134,6 +134,14 @@ void FitLabelToText(QWidget &widget)
     label->resize(metrics.horizontalAdvance(label->text()), TextCellHeight(label->font()));
 }
 
+void FitSelfSizingLabels(QWidget &form)
+{
+    for (QLabel *label : form.findChildren<QLabel *>()) {
+        if (IsSelfSizingLabel(*label))
+            FitLabelToText(*label);
+    }
+}
+
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
 {
     assert(pixelsPerInch > 0);

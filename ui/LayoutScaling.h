@@ -29,6 +29,11 @@ void ApplyStoredFonts(QWidget &form);
 // Resizes a label to its text in its font: the text's width and the font's cell height.
 void FitLabelToText(QWidget &label);
 
+// Fits every label inside the form that sizes itself to its text (autoSize not false), from its
+// stored left and top. The stored sizes are those of the layout's platform, which can be a pixel
+// short in this one: "см" is 12 px wide in Tahoma at 11 px, its stored box 11.
+void FitSelfSizingLabels(QWidget &form);
+
 // Scales the stored layout for a screen of pixelsPerInch: the window font follows the resolution,
 // and when its cell height H then differs from the stored TextHeight, every control inside the
 // form is scaled by H / TextHeight (edges that met still meet, edit boxes take the height of their

@@ -33,8 +33,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
-    ui::FitLabelToText(*ui_->Label23);
-    ui::FitLabelToText(*ui_->Label24);
+    ui::FitSelfSizingLabels(*this);
     QPalette linkPalette = ui_->Label24->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     ui_->Label24->setPalette(linkPalette);

@@ -55,6 +55,15 @@ const StoredControl kStoredLayout[] = {
 bool SizedByBuildSetting(const QString &name) { return name == "Label23" || name == "Label24"; }
 bool IsHeading(const QString &name) { return name == "Label1" || name == "Label21" || name == "Label22"; }
 
+// Captions whose stored box is a pixel narrower than their text in Tahoma at 11 px, and the width
+// that text takes there: "см" 12 px in a box of 11, "m" 9 px in a box of 8.
+int FittedWidthAt96(const QString &name)
+{
+    if (name == "Label7" || name == "Label8" || name == "Label11" || name == "Label12")
+        return 12;
+    return name == "Label16" ? 9 : 0;
+}
+
 // round(value * h / 13) with halves away from zero, by the C library rather than the code under test.
 int Reference(int value, int h) { return static_cast<int>(std::lround(value * h / 13.0)); }
 
@@ -167,9 +176,14 @@ private slots:
         ShowAndActivate();
         const QWidget *control = Control(name.toLatin1().constData());
         QCOMPARE(control->parentWidget()->objectName(), QStringLiteral("Panel1"));
-        if (SizedByBuildSetting(name)) {
+        const auto *label = qobject_cast<const QLabel *>(control);
+        if (label != nullptr && !IsHeading(name)) {
+            // Captions fit their whole text, one line high, from their stored left and top.
             QCOMPARE(control->pos(), stored.topLeft());
             QCOMPARE(control->height(), stored.height());
+            QCOMPARE(control->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+            if (FittedWidthAt96(name) != 0)
+                QCOMPARE(control->width(), FittedWidthAt96(name));
         } else {
             QCOMPARE(control->geometry(), stored);
         }
