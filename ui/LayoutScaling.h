@@ -37,8 +37,10 @@ void FitSelfSizingLabels(QWidget &form);
 // Scales the stored layout for a screen of pixelsPerInch: the window font follows the resolution,
 // and when its cell height H then differs from the stored TextHeight, every control inside the
 // form is scaled by H / TextHeight (edges that met still meet, edit boxes take the height of their
-// font, own fonts scale in points, self-sizing labels fit their text). The form itself keeps its
-// place and size. Returns H.
+// font, own fonts scale in points, self-sizing labels fit their text). The form's own size, its
+// client area, scales with them by the same rule, so that nothing ends up beyond it, and the form
+// gets the property layoutScaled true; at H == TextHeight nothing changes. Returns H.
+//   H 17: 854 x 462 -> 1117 x 604 (1116.8 and 604.2 rounded)
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch);
 
 } // namespace ui

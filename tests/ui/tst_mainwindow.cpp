@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -63,6 +64,9 @@ int FittedWidthAt96(const QString &name)
         return 12;
     return name == "Label16" ? 9 : 0;
 }
+
+// Where the stored window's outer top-left corner goes.
+const QPoint kStoredPlace(192, 124);
 
 // round(value * h / 13) with halves away from zero, by the C library rather than the code under test.
 int Reference(int value, int h) { return static_cast<int>(std::lround(value * h / 13.0)); }
@@ -292,6 +296,8 @@ private slots:
         QTest::newRow("120 ppi: 13.75 rounds to 14") << 120 << 14 << 17 << 23 << 15;
         // 17.008 + 3.511 -> 17 + 4; headings 9.5 -> 10 pt -> 16 pt -> 32 px; link 5.5 -> 6 -> 10 pt -> 20 px
         QTest::newRow("144 ppi: 16.5 rounds away to 17") << 144 << 17 << 21 << 32 << 20;
+        // 13.006 + 2.685 -> 13 + 3; headings 12.4 -> 12 pt -> 15 pt -> 23 px; link 7.2 -> 7 -> 9 pt -> 14 px
+        QTest::newRow("110 ppi: 12.6 rounds to 13") << 110 << 13 << 16 << 23 << 14;
     }
     void scaledLayout()
     {
@@ -308,8 +314,8 @@ private slots:
 
         QCOMPARE(form->font().pixelSize(), fontPixels);
         QCOMPARE(ui::TextCellHeight(form->font()), cellHeight);
-        QCOMPARE(form->size(), QSize(854, 462)); // the window itself never scales
-        QCOMPARE(form->frameGeometry().topLeft(), QPoint(192, 124));
+        // The client area scales with the controls, so that none of them is cut off.
+        QCOMPARE(form->size(), QSize(Reference(854, cellHeight), Reference(462, cellHeight)));
         QCOMPARE(Control("Panel1")->geometry(), form->rect());
         QCOMPARE(Control("Label1")->font().pixelSize(), headingPixels);
         QCOMPARE(Control("Label22")->font().pixelSize(), headingPixels);
@@ -334,6 +340,7 @@ private slots:
             } else if (!SizedByBuildSetting(name)) {
                 QVERIFY2(control->size() == expectedEdges.size(), qPrintable(name));
             }
+            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(name + " lies beyond the client area"));
         }
     }
 
@@ -353,7 +360,7 @@ private slots:
             QVERIFY2(control->pos() == QPoint(Reference(c.left, h), Reference(c.top, h)), c.name);
         }
         QCOMPARE(Control("edDB")->height(), h + 8);
-        QCOMPARE(form->size(), QSize(854, 462));
+        QCOMPARE(form->size(), QSize(Reference(854, h), Reference(462, h)));
         ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
         QVERIFY(TahomaPresent());
     }
@@ -384,26 +391,57 @@ private slots:
         QCOMPARE(ui::ScaleRounded(value, numerator, denominator), expected);
     }
 
-    // A child of this test with QT_FONT_DPI set: Qt's own scaling being off, the screen reports that
-    // resolution in physical pixels and the window is built for it.
+    // A child of this test with QT_FONT_DPI set and a screen of a given size: Qt's own scaling
+    // being off, the screen reports that resolution in physical pixels, and the window is built and
+    // shown for it as the program does.
     void screenResolutionFromFontDpi_data()
     {
         QTest::addColumn<int>("ppi");
-        QTest::newRow("120") << 120;
-        QTest::newRow("144") << 144;
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("place"); // the outer top-left the window is shown at
+        // The offscreen platform frames a window with 2 px on every side: outer = client + 4 x 4.
+        QTest::newRow("96 ppi: nothing scales, the stored place even on a small screen")
+            << 96 << QSize(800, 600) << kStoredPlace;
+        QTest::newRow("100 ppi: the font stays 11 px, H 13, nothing scales")
+            << 100 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("110 ppi: H 16, 1051 x 569 fits at the stored place")
+            << 110 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("120 ppi: H 17, 1117 x 604 fits at the stored place")
+            << 120 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("120 ppi on 1280 x 720: moved up and left just enough")
+            << 120 << QSize(1280, 720) << QPoint(1280 - 1121, 720 - 608);
+        QTest::newRow("144 ppi: H 21, 1380 x 746 fits at the stored place")
+            << 144 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("144 ppi on 1366 x 768: too wide, at the left edge, moved up")
+            << 144 << QSize(1366, 768) << QPoint(0, 768 - 750);
+        QTest::newRow("144 ppi on 1024 x 700: larger than the screen, at its top-left corner")
+            << 144 << QSize(1024, 700) << QPoint(0, 0);
     }
     void screenResolutionFromFontDpi()
     {
         QFETCH(int, ppi);
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, place);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile config(folder.filePath("screen.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString(R"({"screens": [{"name": "probe", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+        config.close();
+
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
         environment.insert("QT_FONT_DPI", QString::number(ppi));
         environment.insert("TST_EXPECTED_PPI", QString::number(ppi));
+        environment.insert("TST_EXPECTED_PLACE", QString("%1,%2").arg(place.x()).arg(place.y()));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {"screenResolutionProbe"});
         QVERIFY(child.waitForFinished(30000));
-        const QByteArray output = child.readAllStandardOutput();
+        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : TestMainWindow::screenResolutionProbe"), output.constData());
     }
@@ -412,10 +450,52 @@ private slots:
         const int expected = qEnvironmentVariableIntValue("TST_EXPECTED_PPI");
         if (expected == 0)
             QSKIP("runs as the child of screenResolutionFromFontDpi");
+        const QStringList place = qEnvironmentVariable("TST_EXPECTED_PLACE").split(',');
+        QCOMPARE(place.size(), 2);
         QCOMPARE(ui::ScreenPixelsPerInch(), expected);
         QCOMPARE(form->devicePixelRatio(), 1.0);
         form = ui::CreateMainWindow(ui::ScreenPixelsPerInch());
+        Form1 = form.get();
         QCOMPARE(form->font().pixelSize(), ui::ScaleRounded(11, expected, 96));
+        ShowAndActivate();
+
+        // Against the C library's rounding, whatever font stands in: the client area scales by H/13.
+        const int h = ui::TextCellHeight(form->font());
+        QCOMPARE(form->size(), QSize(Reference(854, h), Reference(462, h)));
+        QCOMPARE(Control("Panel1")->geometry(), form->rect());
+        for (const StoredControl &c : kStoredLayout) {
+            const QRect geometry = Control(c.name)->geometry();
+            QVERIFY2(form->rect().contains(geometry), c.name);
+            QVERIFY2(geometry.topLeft() == QPoint(Reference(c.left, h), Reference(c.top, h)), c.name);
+        }
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint(place[0].toInt(), place[1].toInt()));
+    }
+
+    void windowPlace_data()
+    {
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("place");
+        const QRect fullHd(0, 0, 1920, 1080);
+        QTest::newRow("fits: the stored place") << QSize(1125, 612) << fullHd << kStoredPlace;
+        QTest::newRow("right edge exactly on the area's") << QSize(1728, 612) << fullHd << kStoredPlace;
+        QTest::newRow("one pixel beyond the right edge") << QSize(1729, 612) << fullHd << QPoint(191, 124);
+        QTest::newRow("bottom edge exactly on the area's") << QSize(870, 956) << fullHd << kStoredPlace;
+        QTest::newRow("one pixel beyond the bottom edge") << QSize(870, 957) << fullHd << QPoint(192, 123);
+        QTest::newRow("beyond both: up and left") << QSize(1125, 612) << QRect(0, 0, 1280, 720) << QPoint(155, 108);
+        QTest::newRow("wider than the area: its left edge") << QSize(1388, 754) << QRect(0, 0, 1366, 768) << QPoint(0, 14);
+        QTest::newRow("larger than the area: its corner") << QSize(2000, 1200) << fullHd << QPoint(0, 0);
+        QTest::newRow("a panel on the left and top: never left of or above the area")
+            << QSize(2000, 1200) << QRect(64, 32, 1856, 1048) << QPoint(64, 32);
+        QTest::newRow("stored place left of the area: its left edge")
+            << QSize(1125, 612) << QRect(250, 0, 1670, 1080) << QPoint(250, 124);
+    }
+    void windowPlace()
+    {
+        QFETCH(QSize, outer);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, place);
+        QCOMPARE(ui::WindowPlace(kStoredPlace, outer, area), place);
     }
 
     // --- keys ------------------------------------------------------------------------------------
