@@ -34,6 +34,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
     ui::FitSelfSizingLabels(*this);
+
+    // Each result's unit is the caption right of its box; the two ratios have none.
+    ui_->edFRB->SetUnit(ui_->Label8->text());
+    ui_->edFRK->SetUnit(ui_->Label7->text());
+    ui_->edUT->SetUnit(ui_->Label10->text());
+    ui_->edPZV->SetUnit(ui_->Label16->text());
+    ui_->edRST->SetUnit(ui_->Label18->text());
+
     QPalette linkPalette = ui_->Label24->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     ui_->Label24->setPalette(linkPalette);

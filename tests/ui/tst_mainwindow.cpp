@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QtTest>
 
@@ -117,6 +118,15 @@ private:
             QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), false);
             QApplication::sendEvent(target, &release);
         }
+    }
+
+    static calc::Field FieldNamed(const QString &name)
+    {
+        static const QHash<QString, calc::Field> fields = {
+            {"edFRB", calc::Field::edFRB}, {"edFRK", calc::Field::edFRK}, {"edUT", calc::Field::edUT},
+            {"edPZV", calc::Field::edPZV}, {"edRST", calc::Field::edRST}, {"edOO", calc::Field::edOO},
+            {"edSS", calc::Field::edSS}};
+        return fields.value(name);
     }
 
     QStringList Outputs() const
@@ -699,6 +709,69 @@ private slots:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Value), text);
+    }
+
+    // The whole result with its unit on hover, since a box shows only its beginning.
+    void resultTooltips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("afterRun");   // after a run on the initial inputs
+        QTest::addColumn<QString>("afterError"); // after a run that stopped at the eyepiece's focal length
+        QTest::newRow("objective focal length, written again before the error")
+            << "edFRB" << "100 см" << "33.3333333333333 см";
+        QTest::newRow("eyepiece focal length, where the run stopped") << "edFRK" << "5 см" << "5 см";
+        QTest::newRow("magnification") << "edUT" << "20 раз" << "20 раз";
+        QTest::newRow("limiting magnitude") << "edPZV" << "8.6 m" << "8.6 m";
+        QTest::newRow("resolving power") << "edRST" << "2 угловых секунд(-ы)" << "2 угловых секунд(-ы)";
+        QTest::newRow("relative aperture: no unit") << "edOO" << "0.07" << "0.07";
+        QTest::newRow("light-gathering power: no unit") << "edSS" << "0.0049" << "0.0049";
+    }
+    void resultTooltips()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, afterRun);
+        QFETCH(QString, afterError);
+        ShowAndActivate();
+        auto *box = Control<QLineEdit>(name.toLatin1().constData());
+        QVERIFY2(box->toolTip().isEmpty(), "an empty box has no tooltip");
+
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QVERIFY(errors.empty());
+        QCOMPARE(box->toolTip(), afterRun);
+
+        form->SetFieldText(calc::Field::edOSB, "3");
+        form->SetFieldText(calc::Field::edOSK, "0");
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QCOMPARE(errors.size(), std::size_t(1));
+        QCOMPARE(box->toolTip(), afterError);
+        // What assistive technology reads stays the box's own name and text.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible != nullptr);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        QCOMPARE(accessible->text(QAccessible::Name), box->accessibleName());
+        QCOMPARE(accessible->text(QAccessible::Value), box->text());
+
+        // An emptied box has none again: a help request over it shows nothing.
+        form->SetFieldText(FieldNamed(name), "");
+        QVERIFY(box->toolTip().isEmpty());
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &help);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    // Qt shows tooltips over disabled widgets; the mouse resting on the box, as the user does it.
+    void tooltipShownOverTheDisabledBox()
+    {
+        ShowAndActivate();
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        auto *box = Control<QLineEdit>("edFRB");
+        QVERIFY(!box->isEnabled());
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        QTest::mouseMove(form->windowHandle(), box->mapTo(form.get(), QPoint(10, 8)));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("100 см"));
+        QToolTip::hideText();
     }
 
     // --- the link --------------------------------------------------------------------------------
