@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,6 +92,12 @@ private slots:
         QProcessEnvironment environment = WithoutDisplay(runtime.path());
         environment.insert("QT_QPA_PLATFORM", platform);
         QProcess server;
+        const auto stopServer = qScopeGuard([&server] {
+            if (server.state() != QProcess::NotRunning) {
+                server.terminate();
+                server.waitForFinished(20000);
+            }
+        });
         if (platform == "xcb") {
             const QString xvfb = QStandardPaths::findExecutable("Xvfb");
             if (xvfb.isEmpty())
@@ -117,10 +124,6 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
         QVERIFY(!program.readAllStandardError().contains("cannot open a display"));
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            QVERIFY(server.waitForFinished(20000));
-        }
     }
 
     // Where no display can be opened the program says so in one line on standard error and ends
