@@ -120,6 +120,7 @@ void ReportFatalError(std::exception_ptr error, const void *address)
         box.setObjectName(QStringLiteral("FatalErrorBox"));
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
+        platform::ErrorSound(); // the stop sound that goes with the icon, as with the error box
         box.exec();
     } else {
         // No window can be shown before the application object exists.

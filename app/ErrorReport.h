@@ -13,7 +13,8 @@ namespace app {
 void ReportError(std::exception_ptr error);
 
 // Shows "Exception <kind> in module <file> at <offset>." and the message (see FatalReportText) in a
-// box captioned "Application Error", then ends the process with exit code 1. `address` is the code
+// critical box captioned "Application Error", with the error sound as the error box gives it, then
+// ends the process with exit code 1. `address` is the code
 // address where the error arose; when null, the one the error recorded when it was raised is used.
 [[noreturn]] void ReportFatalError(std::exception_ptr error, const void *address);
 

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "BuildSettings.h"
 #include "ClassicLook.h"
+#include "DisplayOpening.h"
 #include "ErrorReport.h"
 #include "ExtendedArithmetic.h"
 #include "Messages.h"
@@ -29,7 +30,9 @@ int main(int, char *argv[])
     // options (-style, -platform, ...) change nothing either.
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
+    app::DisplayOpening opening(argv[0]); // no display: one line and exit code 1, not Qt's abort
     app::TApplication application(qtArgc, qtArgv);
+    opening.Opened();
     ui::ReleaseDisplaySettings();
     const int pixelsPerInch = ui::ScreenPixelsPerInch();
     application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

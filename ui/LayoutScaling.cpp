@@ -20,6 +20,7 @@ const char *const kPixelsPerInch = "PixelsPerInch";
 const char *const kTextHeight = "TextHeight";
 const char *const kFontPixelHeight = "fontPixelHeight";
 const char *const kAutoSize = "autoSize";
+const char *const kLayoutScaled = "layoutScaled";
 
 // Offsets in the OS/2 table (big-endian): usWinAscent and usWinDescent, present in every version.
 constexpr int kOs2WinAscent = 74;
@@ -134,6 +135,14 @@ void FitLabelToText(QWidget &widget)
     label->resize(metrics.horizontalAdvance(label->text()), TextCellHeight(label->font()));
 }
 
+void FitSelfSizingLabels(QWidget &form)
+{
+    for (QLabel *label : form.findChildren<QLabel *>()) {
+        if (IsSelfSizingLabel(*label))
+            FitLabelToText(*label);
+    }
+}
+
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
 {
     assert(pixelsPerInch > 0);
@@ -145,8 +154,13 @@ int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
         SetPixelHeight(form, ScaleRounded(storedFontPixels, pixelsPerInch, storedPixelsPerInch));
 
     const int h = TextCellHeight(form.font());
-    if (h != storedTextHeight)
+    form.setProperty(kLayoutScaled, h != storedTextHeight);
+    if (h != storedTextHeight) {
         ScaleChildren(form, h, storedTextHeight, pixelsPerInch);
+        // The client area as a control at (0, 0): its far edges scale like any other.
+        form.resize(ScaleRounded(form.width(), h, storedTextHeight),
+                    ScaleRounded(form.height(), h, storedTextHeight));
+    }
     return h;
 }
 

@@ -29,11 +29,18 @@ void ApplyStoredFonts(QWidget &form);
 // Resizes a label to its text in its font: the text's width and the font's cell height.
 void FitLabelToText(QWidget &label);
 
+// Fits every label inside the form that sizes itself to its text (autoSize not false), from its
+// stored left and top. The stored sizes are those of the layout's platform, which can be a pixel
+// short in this one: "см" is 12 px wide in Tahoma at 11 px, its stored box 11.
+void FitSelfSizingLabels(QWidget &form);
+
 // Scales the stored layout for a screen of pixelsPerInch: the window font follows the resolution,
 // and when its cell height H then differs from the stored TextHeight, every control inside the
 // form is scaled by H / TextHeight (edges that met still meet, edit boxes take the height of their
-// font, own fonts scale in points, self-sizing labels fit their text). The form itself keeps its
-// place and size. Returns H.
+// font, own fonts scale in points, self-sizing labels fit their text). The form's own size, its
+// client area, scales with them by the same rule, so that nothing ends up beyond it, and the form
+// gets the property layoutScaled true; at H == TextHeight nothing changes. Returns H.
+//   H 17: 854 x 462 -> 1117 x 604 (1116.8 and 604.2 rounded)
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch);
 
 } // namespace ui

@@ -33,8 +33,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
-    ui::FitLabelToText(*ui_->Label23);
-    ui::FitLabelToText(*ui_->Label24);
+    ui::FitSelfSizingLabels(*this);
+
+    // Each result's unit is the caption right of its box; the two ratios have none.
+    ui_->edFRB->SetUnit(ui_->Label8->text());
+    ui_->edFRK->SetUnit(ui_->Label7->text());
+    ui_->edUT->SetUnit(ui_->Label10->text());
+    ui_->edPZV->SetUnit(ui_->Label16->text());
+    ui_->edRST->SetUnit(ui_->Label18->text());
+
     QPalette linkPalette = ui_->Label24->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     ui_->Label24->setPalette(linkPalette);
@@ -105,8 +112,16 @@ void TForm1::Label24Click()
 bool TForm1::HandleWindowKey(QWidget *focus, QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::AltModifier)
-        return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool arrow = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down ||
+                       event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
+    if (modifiers & Qt::AltModifier) {
+        // With Alt held the window acts on no key. Enter is still taken, or the focused button
+        // would click itself; so are the arrows on the button, which claims none of them, or
+        // QPushButton would move the focus by itself.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return true;
+        return arrow && focus == ui_->Button1;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -4,9 +4,12 @@
 #include "Unit1.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QVariant>
+#include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -16,6 +19,34 @@ namespace {
 
 const char *const kHighDpiScaling = "QT_ENABLE_HIGHDPI_SCALING";
 std::optional<QByteArray> savedHighDpiScaling;
+
+// The frame of the stored layout: an outer 870 x 500 around the client area of 854 x 462.
+const QMargins kStoredFrame(8, 30, 8, 8);
+
+// The frame the window system gives the window. An X11 window manager frames a window only once it
+// is mapped, and until then the platform reports none: the stored layout's frame stands in.
+QMargins FrameOf(const QWidget &form)
+{
+    const QWindow *window = form.windowHandle();
+    const QMargins reported = window != nullptr ? window->frameMargins() : QMargins();
+    return reported.isNull() ? kStoredFrame : reported;
+}
+
+// The outer top-left the window gets in normal state.
+QPoint NormalPlace(const QWidget &form)
+{
+    const QPoint stored = form.property("storedPosition").toPoint();
+    if (!form.property("layoutScaled").toBool())
+        return stored; // the stored layout as it is, and the stored place with it
+    const QScreen *screen = QGuiApplication::screenAt(stored);
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return stored;
+    const QMargins frame = FrameOf(form);
+    const QSize outer = form.size().grownBy(frame);
+    return WindowPlace(stored, outer, screen->availableGeometry());
+}
 
 } // namespace
 
@@ -51,9 +82,16 @@ std::unique_ptr<TForm1> CreateMainWindow(int pixelsPerInch)
     return form;
 }
 
+QPoint WindowPlace(QPoint stored, QSize outer, const QRect &area)
+{
+    const int x = std::max(area.left(), std::min(stored.x(), area.left() + area.width() - outer.width()));
+    const int y = std::max(area.top(), std::min(stored.y(), area.top() + area.height() - outer.height()));
+    return QPoint(x, y);
+}
+
 void ShowMainWindow(TForm1 &form, int showState)
 {
-    form.move(form.property("storedPosition").toPoint());
+    form.move(NormalPlace(form));
     switch (showState) {
     case kShowMaximized:
         form.showMaximized();

@@ -1,6 +1,10 @@
 // Creating the main window for the screen and showing it as the launcher asked.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include <memory>
 
 class TForm1;
@@ -25,8 +29,18 @@ int ScreenPixelsPerInch();
 // The window, created hidden from its stored layout and scaled for a screen of pixelsPerInch.
 std::unique_ptr<TForm1> CreateMainWindow(int pixelsPerInch);
 
+// The top-left corner of a window of outer size `outer` that belongs at `stored`: there, unless
+// that puts part of it beyond the right or bottom edge of the available area `area`; then moved
+// left or up just enough, but never left of or above the area's top-left corner (which a window
+// larger than the area keeps, its far part off the area).
+//   (192, 124), 1125 x 612, area 1920 x 1080 -> (192, 124)
+//   (192, 124), 1125 x 612, area 1280 x 720  -> (155, 108)
+//   (192, 124), 1388 x 754, area 1366 x 768  -> (0, 14)
+QPoint WindowPlace(QPoint stored, QSize outer, const QRect &area);
+
 // 3 shows it maximised, 7 minimised (a later restore shows it in normal state at its stored place),
-// anything else in normal state at its stored place.
+// anything else in normal state at its stored place. A window whose layout was scaled (and with it
+// the window) keeps inside the available area of its screen, as WindowPlace says.
 void ShowMainWindow(TForm1 &form, int showState);
 
 } // namespace ui

@@ -16,6 +16,17 @@ const QString kProbe = QStringLiteral(R"(fatal-report-probe)");
 const QString kLibrary = QStringLiteral(R"(libc\.so\.6)");
 #endif
 
+// The library that records the program's system sounds on its standard output; empty where the
+// build has none.
+QString SoundRecorder()
+{
+#ifdef SOUND_RECORDER
+    return QStringLiteral(SOUND_RECORDER);
+#else
+    return QString();
+#endif
+}
+
 } // namespace
 
 class FatalReportTest : public QObject {
@@ -76,6 +87,41 @@ private slots:
             QRegularExpression(QStringLiteral("address=([0-9a-f]+)\n")).match(output);
         if (address.hasMatch())
             QCOMPARE(offset, address.captured(1).toULongLong(nullptr, 16) - 0x1000);
+    }
+
+    // The report comes with the error sound, as the error box does: requested as the box goes up,
+    // before it is read and closed. Where no box can be shown, there is no sound either.
+    void fatalReportGivesTheErrorSound_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("output"); // how standard output begins
+        QTest::newRow("the box, with one sound before it is read")
+            << "calc-error" << "sound\ncaption=Application Error\n";
+        QTest::newRow("before the application object: standard error alone, no sound")
+            << "before-application" << "";
+    }
+    void fatalReportGivesTheErrorSound()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, output);
+        if (SoundRecorder().isEmpty())
+            QSKIP("the sound is seen through a preloaded library, which this platform's build has none of");
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), SoundRecorder());
+        // Under AddressSanitizer its runtime would refuse to come second to the preloaded library.
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           (asan.isEmpty() ? asan : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(FATAL_REPORT_PROBE), {mode});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 1);
+        const QString written = QString::fromLatin1(probe.readAllStandardOutput());
+        QVERIFY2(written.startsWith(output), qPrintable(written));
+        QCOMPARE(written.count(QStringLiteral("sound\n")), output.count(QStringLiteral("sound\n")));
     }
 
     // Before the application object exists no window can be shown: the report goes to standard error.

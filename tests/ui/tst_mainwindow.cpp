@@ -18,7 +18,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QtTest>
 
@@ -54,6 +56,18 @@ const StoredControl kStoredLayout[] = {
 // Labels whose text is a build setting: their place is stored, their size follows the text.
 bool SizedByBuildSetting(const QString &name) { return name == "Label23" || name == "Label24"; }
 bool IsHeading(const QString &name) { return name == "Label1" || name == "Label21" || name == "Label22"; }
+
+// Captions whose stored box is a pixel narrower than their text in Tahoma at 11 px, and the width
+// that text takes there: "см" 12 px in a box of 11, "m" 9 px in a box of 8.
+int FittedWidthAt96(const QString &name)
+{
+    if (name == "Label7" || name == "Label8" || name == "Label11" || name == "Label12")
+        return 12;
+    return name == "Label16" ? 9 : 0;
+}
+
+// Where the stored window's outer top-left corner goes.
+const QPoint kStoredPlace(192, 124);
 
 // round(value * h / 13) with halves away from zero, by the C library rather than the code under test.
 int Reference(int value, int h) { return static_cast<int>(std::lround(value * h / 13.0)); }
@@ -104,6 +118,15 @@ private:
             QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), false);
             QApplication::sendEvent(target, &release);
         }
+    }
+
+    static calc::Field FieldNamed(const QString &name)
+    {
+        static const QHash<QString, calc::Field> fields = {
+            {"edFRB", calc::Field::edFRB}, {"edFRK", calc::Field::edFRK}, {"edUT", calc::Field::edUT},
+            {"edPZV", calc::Field::edPZV}, {"edRST", calc::Field::edRST}, {"edOO", calc::Field::edOO},
+            {"edSS", calc::Field::edSS}};
+        return fields.value(name);
     }
 
     QStringList Outputs() const
@@ -167,9 +190,14 @@ private slots:
         ShowAndActivate();
         const QWidget *control = Control(name.toLatin1().constData());
         QCOMPARE(control->parentWidget()->objectName(), QStringLiteral("Panel1"));
-        if (SizedByBuildSetting(name)) {
+        const auto *label = qobject_cast<const QLabel *>(control);
+        if (label != nullptr && !IsHeading(name)) {
+            // Captions fit their whole text, one line high, from their stored left and top.
             QCOMPARE(control->pos(), stored.topLeft());
             QCOMPARE(control->height(), stored.height());
+            QCOMPARE(control->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+            if (FittedWidthAt96(name) != 0)
+                QCOMPARE(control->width(), FittedWidthAt96(name));
         } else {
             QCOMPARE(control->geometry(), stored);
         }
@@ -187,6 +215,43 @@ private slots:
         QVERIFY(Control<QPushButton>("Button1")->isDefault());
         if (TahomaPresent())
             QCOMPARE(ui::TextCellHeight(form->font()), 13);
+    }
+
+    // The default button's dark frame, on the pixels drawn: the outermost ring of the button in the
+    // dark shadow colour all round, the raised bevel (light top-left edge) inside it.
+    void defaultButtonFrame_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("button has the focus") << true;
+        QTest::newRow("focus in an input") << false;
+    }
+    void defaultButtonFrame()
+    {
+        QFETCH(bool, focused);
+        ShowAndActivate();
+        auto *button = Control<QPushButton>("Button1");
+        QWidget *focus = focused ? static_cast<QWidget *>(button) : Control("edDB");
+        focus->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(button->hasFocus(), focused);
+
+        const QImage image = button->grab().toImage();
+        const QPalette palette = ui::ClassicPalette();
+        const QColor frame = palette.color(QPalette::Shadow);
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        QCOMPARE(image.size(), QSize(75, 25));
+        for (int x = 0; x <= right; ++x) {
+            QVERIFY2(image.pixelColor(x, 0) == frame, qPrintable(QString("top edge at x %1").arg(x)));
+            QVERIFY2(image.pixelColor(x, bottom) == frame, qPrintable(QString("bottom edge at x %1").arg(x)));
+        }
+        for (int y = 0; y <= bottom; ++y) {
+            QVERIFY2(image.pixelColor(0, y) == frame, qPrintable(QString("left edge at y %1").arg(y)));
+            QVERIFY2(image.pixelColor(right, y) == frame, qPrintable(QString("right edge at y %1").arg(y)));
+        }
+        QCOMPARE(image.pixelColor(1, bottom / 2), palette.color(QPalette::Light));
+        QCOMPARE(image.pixelColor(right / 2, 1), palette.color(QPalette::Light));
+        QCOMPARE(image.pixelColor(right - 1, bottom / 2), palette.color(QPalette::Shadow));
     }
 
     void fontsAndTexts_data()
@@ -241,6 +306,8 @@ private slots:
         QTest::newRow("120 ppi: 13.75 rounds to 14") << 120 << 14 << 17 << 23 << 15;
         // 17.008 + 3.511 -> 17 + 4; headings 9.5 -> 10 pt -> 16 pt -> 32 px; link 5.5 -> 6 -> 10 pt -> 20 px
         QTest::newRow("144 ppi: 16.5 rounds away to 17") << 144 << 17 << 21 << 32 << 20;
+        // 13.006 + 2.685 -> 13 + 3; headings 12.4 -> 12 pt -> 15 pt -> 23 px; link 7.2 -> 7 -> 9 pt -> 14 px
+        QTest::newRow("110 ppi: 12.6 rounds to 13") << 110 << 13 << 16 << 23 << 14;
     }
     void scaledLayout()
     {
@@ -257,8 +324,8 @@ private slots:
 
         QCOMPARE(form->font().pixelSize(), fontPixels);
         QCOMPARE(ui::TextCellHeight(form->font()), cellHeight);
-        QCOMPARE(form->size(), QSize(854, 462)); // the window itself never scales
-        QCOMPARE(form->frameGeometry().topLeft(), QPoint(192, 124));
+        // The client area scales with the controls, so that none of them is cut off.
+        QCOMPARE(form->size(), QSize(Reference(854, cellHeight), Reference(462, cellHeight)));
         QCOMPARE(Control("Panel1")->geometry(), form->rect());
         QCOMPARE(Control("Label1")->font().pixelSize(), headingPixels);
         QCOMPARE(Control("Label22")->font().pixelSize(), headingPixels);
@@ -283,6 +350,7 @@ private slots:
             } else if (!SizedByBuildSetting(name)) {
                 QVERIFY2(control->size() == expectedEdges.size(), qPrintable(name));
             }
+            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(name + " lies beyond the client area"));
         }
     }
 
@@ -302,7 +370,7 @@ private slots:
             QVERIFY2(control->pos() == QPoint(Reference(c.left, h), Reference(c.top, h)), c.name);
         }
         QCOMPARE(Control("edDB")->height(), h + 8);
-        QCOMPARE(form->size(), QSize(854, 462));
+        QCOMPARE(form->size(), QSize(Reference(854, h), Reference(462, h)));
         ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
         QVERIFY(TahomaPresent());
     }
@@ -333,26 +401,57 @@ private slots:
         QCOMPARE(ui::ScaleRounded(value, numerator, denominator), expected);
     }
 
-    // A child of this test with QT_FONT_DPI set: Qt's own scaling being off, the screen reports that
-    // resolution in physical pixels and the window is built for it.
+    // A child of this test with QT_FONT_DPI set and a screen of a given size: Qt's own scaling
+    // being off, the screen reports that resolution in physical pixels, and the window is built and
+    // shown for it as the program does.
     void screenResolutionFromFontDpi_data()
     {
         QTest::addColumn<int>("ppi");
-        QTest::newRow("120") << 120;
-        QTest::newRow("144") << 144;
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("place"); // the outer top-left the window is shown at
+        // The offscreen platform frames a window with 2 px on every side: outer = client + 4 x 4.
+        QTest::newRow("96 ppi: nothing scales, the stored place even on a small screen")
+            << 96 << QSize(800, 600) << kStoredPlace;
+        QTest::newRow("100 ppi: the font stays 11 px, H 13, nothing scales")
+            << 100 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("110 ppi: H 16, 1051 x 569 fits at the stored place")
+            << 110 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("120 ppi: H 17, 1117 x 604 fits at the stored place")
+            << 120 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("120 ppi on 1280 x 720: moved up and left just enough")
+            << 120 << QSize(1280, 720) << QPoint(1280 - 1121, 720 - 608);
+        QTest::newRow("144 ppi: H 21, 1380 x 746 fits at the stored place")
+            << 144 << QSize(1920, 1080) << kStoredPlace;
+        QTest::newRow("144 ppi on 1366 x 768: too wide, at the left edge, moved up")
+            << 144 << QSize(1366, 768) << QPoint(0, 768 - 750);
+        QTest::newRow("144 ppi on 1024 x 700: larger than the screen, at its top-left corner")
+            << 144 << QSize(1024, 700) << QPoint(0, 0);
     }
     void screenResolutionFromFontDpi()
     {
         QFETCH(int, ppi);
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, place);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile config(folder.filePath("screen.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QString(R"({"screens": [{"name": "probe", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+        config.close();
+
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
         environment.insert("QT_FONT_DPI", QString::number(ppi));
         environment.insert("TST_EXPECTED_PPI", QString::number(ppi));
+        environment.insert("TST_EXPECTED_PLACE", QString("%1,%2").arg(place.x()).arg(place.y()));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {"screenResolutionProbe"});
         QVERIFY(child.waitForFinished(30000));
-        const QByteArray output = child.readAllStandardOutput();
+        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : TestMainWindow::screenResolutionProbe"), output.constData());
     }
@@ -361,10 +460,52 @@ private slots:
         const int expected = qEnvironmentVariableIntValue("TST_EXPECTED_PPI");
         if (expected == 0)
             QSKIP("runs as the child of screenResolutionFromFontDpi");
+        const QStringList place = qEnvironmentVariable("TST_EXPECTED_PLACE").split(',');
+        QCOMPARE(place.size(), 2);
         QCOMPARE(ui::ScreenPixelsPerInch(), expected);
         QCOMPARE(form->devicePixelRatio(), 1.0);
         form = ui::CreateMainWindow(ui::ScreenPixelsPerInch());
+        Form1 = form.get();
         QCOMPARE(form->font().pixelSize(), ui::ScaleRounded(11, expected, 96));
+        ShowAndActivate();
+
+        // Against the C library's rounding, whatever font stands in: the client area scales by H/13.
+        const int h = ui::TextCellHeight(form->font());
+        QCOMPARE(form->size(), QSize(Reference(854, h), Reference(462, h)));
+        QCOMPARE(Control("Panel1")->geometry(), form->rect());
+        for (const StoredControl &c : kStoredLayout) {
+            const QRect geometry = Control(c.name)->geometry();
+            QVERIFY2(form->rect().contains(geometry), c.name);
+            QVERIFY2(geometry.topLeft() == QPoint(Reference(c.left, h), Reference(c.top, h)), c.name);
+        }
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint(place[0].toInt(), place[1].toInt()));
+    }
+
+    void windowPlace_data()
+    {
+        QTest::addColumn<QSize>("outer");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("place");
+        const QRect fullHd(0, 0, 1920, 1080);
+        QTest::newRow("fits: the stored place") << QSize(1125, 612) << fullHd << kStoredPlace;
+        QTest::newRow("right edge exactly on the area's") << QSize(1728, 612) << fullHd << kStoredPlace;
+        QTest::newRow("one pixel beyond the right edge") << QSize(1729, 612) << fullHd << QPoint(191, 124);
+        QTest::newRow("bottom edge exactly on the area's") << QSize(870, 956) << fullHd << kStoredPlace;
+        QTest::newRow("one pixel beyond the bottom edge") << QSize(870, 957) << fullHd << QPoint(192, 123);
+        QTest::newRow("beyond both: up and left") << QSize(1125, 612) << QRect(0, 0, 1280, 720) << QPoint(155, 108);
+        QTest::newRow("wider than the area: its left edge") << QSize(1388, 754) << QRect(0, 0, 1366, 768) << QPoint(0, 14);
+        QTest::newRow("larger than the area: its corner") << QSize(2000, 1200) << fullHd << QPoint(0, 0);
+        QTest::newRow("a panel on the left and top: never left of or above the area")
+            << QSize(2000, 1200) << QRect(64, 32, 1856, 1048) << QPoint(64, 32);
+        QTest::newRow("stored place left of the area: its left edge")
+            << QSize(1125, 612) << QRect(250, 0, 1670, 1080) << QPoint(250, 124);
+    }
+    void windowPlace()
+    {
+        QFETCH(QSize, outer);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, place);
+        QCOMPARE(ui::WindowPlace(kStoredPlace, outer, area), place);
     }
 
     // --- keys ------------------------------------------------------------------------------------
@@ -398,6 +539,13 @@ private slots:
         QTest::newRow("Esc on the button") << "Button1" << int(Qt::Key_Escape) << none << "Button1";
         QTest::newRow("F1 on the button") << "Button1" << int(Qt::Key_F1) << none << "Button1";
         QTest::newRow("Alt+letter of a caption") << "Button1" << int(Qt::Key_R) << int(Qt::AltModifier) << "Button1";
+        // With Alt held the window moves nothing, and the button claims no arrow of its own.
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+Right on the button stays") << "Button1" << int(Qt::Key_Right) << alt << "Button1";
+        QTest::newRow("Alt+Down on the button stays") << "Button1" << int(Qt::Key_Down) << alt << "Button1";
+        QTest::newRow("Alt+Left on the button stays") << "Button1" << int(Qt::Key_Left) << alt << "Button1";
+        QTest::newRow("Alt+Up on the button stays") << "Button1" << int(Qt::Key_Up) << alt << "Button1";
+        QTest::newRow("Shift+Right on the button moves") << "Button1" << int(Qt::Key_Right) << int(Qt::ShiftModifier) << "edDB";
     }
     void tabOrder()
     {
@@ -561,6 +709,69 @@ private slots:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Value), text);
+    }
+
+    // The whole result with its unit on hover, since a box shows only its beginning.
+    void resultTooltips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("afterRun");   // after a run on the initial inputs
+        QTest::addColumn<QString>("afterError"); // after a run that stopped at the eyepiece's focal length
+        QTest::newRow("objective focal length, written again before the error")
+            << "edFRB" << "100 см" << "33.3333333333333 см";
+        QTest::newRow("eyepiece focal length, where the run stopped") << "edFRK" << "5 см" << "5 см";
+        QTest::newRow("magnification") << "edUT" << "20 раз" << "20 раз";
+        QTest::newRow("limiting magnitude") << "edPZV" << "8.6 m" << "8.6 m";
+        QTest::newRow("resolving power") << "edRST" << "2 угловых секунд(-ы)" << "2 угловых секунд(-ы)";
+        QTest::newRow("relative aperture: no unit") << "edOO" << "0.07" << "0.07";
+        QTest::newRow("light-gathering power: no unit") << "edSS" << "0.0049" << "0.0049";
+    }
+    void resultTooltips()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, afterRun);
+        QFETCH(QString, afterError);
+        ShowAndActivate();
+        auto *box = Control<QLineEdit>(name.toLatin1().constData());
+        QVERIFY2(box->toolTip().isEmpty(), "an empty box has no tooltip");
+
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QVERIFY(errors.empty());
+        QCOMPARE(box->toolTip(), afterRun);
+
+        form->SetFieldText(calc::Field::edOSB, "3");
+        form->SetFieldText(calc::Field::edOSK, "0");
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QCOMPARE(errors.size(), std::size_t(1));
+        QCOMPARE(box->toolTip(), afterError);
+        // What assistive technology reads stays the box's own name and text.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible != nullptr);
+        QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        QCOMPARE(accessible->text(QAccessible::Name), box->accessibleName());
+        QCOMPARE(accessible->text(QAccessible::Value), box->text());
+
+        // An emptied box has none again: a help request over it shows nothing.
+        form->SetFieldText(FieldNamed(name), "");
+        QVERIFY(box->toolTip().isEmpty());
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &help);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    // Qt shows tooltips over disabled widgets; the mouse resting on the box, as the user does it.
+    void tooltipShownOverTheDisabledBox()
+    {
+        ShowAndActivate();
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        auto *box = Control<QLineEdit>("edFRB");
+        QVERIFY(!box->isEnabled());
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        QTest::mouseMove(form->windowHandle(), box->mapTo(form.get(), QPoint(10, 8)));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("100 см"));
+        QToolTip::hideText();
     }
 
     // --- the link --------------------------------------------------------------------------------
