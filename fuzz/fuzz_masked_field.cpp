@@ -15,6 +15,7 @@
 #include "MaskedDigitField.h"
 #include "MaskedText.h"
 #include "AppHooks.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,17 +87,6 @@ QString ModelPaste(QString shown, Selection s, const QString &clip, int &cursor)
     return shown;
 }
 
-std::vector<std::string> AllShownTexts()
-{
-    const std::string places = "0123456789_";
-    std::vector<std::string> texts;
-    for (char a : places)
-        for (char b : places)
-            for (char c : places)
-                texts.push_back({a, b, c});
-    return texts;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -132,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 4)
         return -1;
-    static const std::vector<std::string> texts = AllShownTexts();
+    static const std::vector<std::string> texts = testsupport::AllShownTexts();
     const std::string &start = texts[(data[0] | data[1] << 8) % texts.size()];
     const std::string payload(reinterpret_cast<const char *>(data + 4), size - 4);
 

@@ -2,10 +2,10 @@
 // status clean, so the next operation runs as if nothing had happened.
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
+#include "TestSupport.h"
 
 #include <QTest>
 
-#include <cfenv>
 #include <functional>
 #include <limits>
 
@@ -16,8 +16,6 @@ using Operation = std::function<Extended()>;
 
 const Extended kMax = std::numeric_limits<Extended>::max();
 const Extended kMinSubnormal = std::numeric_limits<Extended>::denorm_min();
-
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -73,7 +71,7 @@ private slots:
             QCOMPARE(QString::fromStdString(error.Message()), message);
             QVERIFY(error.RaiseAddress() != nullptr);
         }
-        QVERIFY(!FaultsPending());
+        QVERIFY(!testsupport::FaultsPending());
         QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
         QCOMPARE(Div(100, 4), 25.0L); // the next operation runs clean
     }
@@ -99,7 +97,7 @@ private slots:
         QFETCH(Operation, operation);
         QFETCH(double, expected);
         QCOMPARE(static_cast<double>(operation()), expected);
-        QVERIFY(!FaultsPending());
+        QVERIFY(!testsupport::FaultsPending());
     }
 
     void logarithmIsOneRoundingOfTheExactValue()

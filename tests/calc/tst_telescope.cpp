@@ -4,10 +4,9 @@
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
+#include "TestSupport.h"
 
 #include <QTest>
-
-#include <cfenv>
 
 using namespace calc;
 
@@ -46,8 +45,6 @@ Outcome Run(MemoryForm &form)
         return {error.KindName(), QString::fromStdString(error.Message())};
     }
 }
-
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 
 const QStringList kInitialResults = {"100", "5", "20", "8.6", "2", "0.07", "0.0049"};
 
@@ -161,7 +158,7 @@ private slots:
         QCOMPARE(outcome.message, error);
         QCOMPARE(Outputs(form), outputs);
         QCOMPARE(Messages(form), messages);
-        QVERIFY(!FaultsPending());
+        QVERIFY(!testsupport::FaultsPending());
         QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
     }
 
