@@ -51,23 +51,7 @@ bool DigitsAndBlanks(const QString &shown)
     return true;
 }
 
-// The selection as the box holds it: the fixed end and the moving end.
-struct Selection {
-    int anchor;
-    int caret;
-    int Start() const { return std::min(anchor, caret); }
-    int End() const { return std::max(anchor, caret); }
-};
-
-Selection BoxSelection()
-{
-    const int caret = field->cursorPosition();
-    if (!field->hasSelectedText())
-        return {caret, caret};
-    const int start = field->selectionStart();
-    const int end = start + static_cast<int>(field->selectedText().size());
-    return {caret == start ? end : start, caret};
-}
+using Selection = MaskedDigitField::Selection;
 
 // The paste rules, written out: returns the shown text and the place the cursor goes to.
 QString ModelPaste(QString shown, Selection s, const QString &clip, int &cursor)
@@ -131,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fail("the Text setter did not show '" + start + "'", data, size);
     const int anchor = data[2] % 4, caret = (data[2] / 4) % 4;
     field->setSelection(anchor, caret - anchor);
-    const Selection before = BoxSelection();
+    const Selection before = field->BoxSelection();
     const QString shownBefore = field->ShownText();
 
     const int errorsBefore = reportedErrors;
@@ -151,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (field->ShownText() != expected)
             Fail("paste gave '" + field->ShownText().toStdString() + "', expected '" + expected.toStdString() + "'",
                  data, size);
-        const Selection after = BoxSelection();
+        const Selection after = field->BoxSelection();
         const bool cursorRight = cursor < 3 ? after.anchor == cursor + 1 && after.caret == cursor
                                             : after.anchor == 3 && after.caret == 3;
         if (!cursorRight)
