@@ -170,6 +170,4 @@ void EndModalMessages()
 
 bool ApplicationEnding() { return applicationEnding; }
 
-void ForgetApplicationEnding() { applicationEnding = false; }
-
 } // namespace app
