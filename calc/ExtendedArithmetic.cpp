@@ -46,10 +46,6 @@ void InitArithmeticMode()
     x87::LoadControlWord(kArithmeticControlWord);
 }
 
-unsigned short ArithmeticControlWord() { return x87::ControlWord(); }
-
-void DiscardArithmeticFaults() { x87::ClearFlags(); }
-
 Extended Add(Extended a, Extended b) { return Checked(a, b, [](Extended x, Extended y) { return x + y; }); }
 Extended Sub(Extended a, Extended b) { return Checked(a, b, [](Extended x, Extended y) { return x - y; }); }
 Extended Mul(Extended a, Extended b) { return Checked(a, b, [](Extended x, Extended y) { return x * y; }); }

@@ -11,6 +11,7 @@
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
+#include "X87.h"
 
 #include <cfenv>
 #include <cmath>
@@ -130,7 +131,7 @@ void CheckReading(std::string_view text, char separator)
         if (error.Message() != message)
             Fail("message \"" + error.Message() + "\"", text, separator);
     }
-    if (testsupport::FaultsPending() || calc::ArithmeticControlWord() != calc::kArithmeticControlWord)
+    if (testsupport::FaultsPending() || calc::x87::ControlWord() != calc::kArithmeticControlWord)
         Fail("floating-point state disturbed", text, separator);
 
     if (!scanned.valid) {

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
 
@@ -27,7 +28,7 @@ private slots:
 
     void modeIsRoundToNearestExtendedAllMasked()
     {
-        QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
+        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
         // Ties go to the even significand: 1 + 2^-64 lies halfway between 1 and its successor.
         const Extended halfUlp = 0x1p-64L;
         QCOMPARE(Add(1, halfUlp), 1.0L);
@@ -72,7 +73,7 @@ private slots:
             QVERIFY(error.RaiseAddress() != nullptr);
         }
         QVERIFY(!testsupport::FaultsPending());
-        QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
+        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
         QCOMPARE(Div(100, 4), 25.0L); // the next operation runs clean
     }
 

@@ -6,6 +6,7 @@
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
 
@@ -274,7 +275,7 @@ private slots:
                                                          qPrintable(DecimalText(value)), c.precision, c.digits,
                                                          actual.c_str(), expected.c_str());
             }
-            if (testsupport::FaultsPending() || ArithmeticControlWord() != kArithmeticControlWord)
+            if (testsupport::FaultsPending() || x87::ControlWord() != kArithmeticControlWord)
                 QFAIL(qPrintable(QString::asprintf("floating-point state disturbed by %04x:%016llx", bits.signExponent,
                                                    static_cast<unsigned long long>(bits.significand))));
         }
@@ -323,7 +324,7 @@ private slots:
                 failure = QString::fromStdString(error.Message());
             }
             // Checked before a mismatch is formatted, which may leave flags of its own.
-            if (testsupport::FaultsPending() || ArithmeticControlWord() != kArithmeticControlWord)
+            if (testsupport::FaultsPending() || x87::ControlWord() != kArithmeticControlWord)
                 QFAIL(qPrintable("floating-point state disturbed by \"" + QString::fromStdString(c.text) + "\""));
             if (failure.isEmpty() && actual != expected)
                 failure = DecimalText(actual) + ", expected " + DecimalText(expected);

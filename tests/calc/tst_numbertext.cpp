@@ -667,7 +667,7 @@ private slots:
         LoadControlWord(controlWord);
         const std::string result = conversion();
         const unsigned short flags = X87Flags();
-        const unsigned short wordAfter = ArithmeticControlWord();
+        const unsigned short wordAfter = x87::ControlWord();
         InitArithmeticMode();
         QCOMPARE(result, expected);
         QCOMPARE(int(flags), 0);

@@ -8,6 +8,7 @@
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
 
@@ -188,7 +189,7 @@ private slots:
                          QString::fromStdString(inputs[2]), QString::fromStdString(inputs[3]));
             };
             QVERIFY2(!testsupport::FaultsPending(), qPrintable("fault left pending after " + where()));
-            QVERIFY2(ArithmeticControlWord() == kArithmeticControlWord, qPrintable("mode changed by " + where()));
+            QVERIFY2(x87::ControlWord() == kArithmeticControlWord, qPrintable("mode changed by " + where()));
             QVERIFY2(kind == expected.kind, qPrintable(where() + ": raised '" + kind + "', expected '" + expected.kind + "'"));
             if (!expected.message.isEmpty())
                 QVERIFY2(message == expected.message, qPrintable(where() + ": message '" + message + "'"));

@@ -5,6 +5,7 @@
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
 
@@ -159,7 +160,7 @@ private slots:
         QCOMPARE(Outputs(form), outputs);
         QCOMPARE(Messages(form), messages);
         QVERIFY(!testsupport::FaultsPending());
-        QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
+        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
     }
 
     void defaultsStayInTheInputs()
