@@ -21,6 +21,12 @@
 namespace app {
 namespace {
 
+// The average character width of a message is taken over these letters, the whole alphabet in
+// both cases, and truncated.
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kLetterCount = sizeof kLetters - 1;
+static_assert(kLetterCount == 52);
+
 bool applicationEnding = false;
 std::vector<QPointer<QDialog>> openMessages;
 
@@ -42,8 +48,7 @@ public:
         setFont(QApplication::font("QMessageBox"));
 
         const QFontMetrics metrics(font());
-        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        const int cw = metrics.horizontalAdvance(letters) / 52;
+        const int cw = metrics.horizontalAdvance(QLatin1String(kLetters)) / kLetterCount;
         const int ch = metrics.height();
         const int wrapWidth = QGuiApplication::primaryScreen()->geometry().width() / 2;
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
@@ -170,7 +175,5 @@ void EndModalMessages()
 }
 
 bool ApplicationEnding() { return applicationEnding; }
-
-void ForgetApplicationEnding() { applicationEnding = false; }
 
 } // namespace app

@@ -39,7 +39,5 @@ QPoint CentredPosition(const QRect &screen, QSize size);
 // closes at once, as if cancelled, and any later one closes at once too.
 void EndModalMessages();
 bool ApplicationEnding();
-// A running program ends once; tests that play several endings in one process start afresh here.
-void ForgetApplicationEnding();
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "ExtendedArithmetic.h"
 #include "MaskedText.h"
 #include "MemoryForm.h"
+#include "TestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,14 +30,12 @@ double ResidentKilobytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
+// The field text of every shown text.
 std::vector<std::string> AllFieldTexts()
 {
-    const std::string places = "0123456789_";
-    std::vector<std::string> texts;
-    for (char a : places)
-        for (char b : places)
-            for (char c : places)
-                texts.push_back(calc::FieldTextFromShown(std::string{a, b, c}));
+    std::vector<std::string> texts = testsupport::AllShownTexts();
+    for (std::string &text : texts)
+        text = calc::FieldTextFromShown(text);
     return texts;
 }
 

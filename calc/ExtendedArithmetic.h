@@ -24,13 +24,6 @@ inline constexpr unsigned short kArithmeticControlWord = 0x037F;
 // Empties the x87 registers, clears every exception flag (x87 and SSE) and loads the mode.
 void InitArithmeticMode();
 
-// The control word currently in force.
-unsigned short ArithmeticControlWord();
-
-// Clears the x87 exception flags without raising anything: for code that computes with every fault
-// ignored (the number text conversions) and must leave no status behind.
-void DiscardArithmeticFaults();
-
 // The four operations, each one rounded operation that raises the error of its fault.
 Extended Add(Extended a, Extended b);
 Extended Sub(Extended a, Extended b);

@@ -4,6 +4,7 @@
 #include "BigUnsigned.h"
 #include "Extended80.h"
 #include "NumberText.h"
+#include "PowersOfTen.h"
 
 #include <cassert>
 #include <cstdint>
@@ -15,16 +16,8 @@ namespace {
 using namespace extended80;
 
 constexpr int kFormDigits = 18;
-constexpr std::uint64_t kTenTo17 = 100000000000000000ULL;
-constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
-
-constexpr auto kPowersOfTen = [] {
-    struct { std::uint64_t value[20]; } table{};
-    table.value[0] = 1;
-    for (int i = 1; i < 20; ++i)
-        table.value[i] = table.value[i - 1] * 10;
-    return table;
-}();
+constexpr std::uint64_t kTenTo17 = powers::kInteger[17];
+constexpr std::uint64_t kTenTo18 = powers::kInteger[18];
 
 // 5^0 .. 5^27: every one below 2^63.
 constexpr int kMaxSmallPowerOfFive = 27;
@@ -183,11 +176,11 @@ DecimalForm CutToPrecision(DecimalForm form, int precision)
 {
     assert(form.count == kFormDigits && precision >= 2 && precision <= kFormDigits);
     const int dropped = kFormDigits - precision;
-    std::uint64_t kept = form.digits / kPowersOfTen.value[dropped];
-    if (dropped > 0 && form.digits / kPowersOfTen.value[dropped - 1] % 10 >= 5)
+    std::uint64_t kept = form.digits / powers::kInteger[dropped];
+    if (dropped > 0 && form.digits / powers::kInteger[dropped - 1] % 10 >= 5)
         ++kept;
     int count = precision;
-    if (kept == kPowersOfTen.value[precision]) {
+    if (kept == powers::kInteger[precision]) {
         kept = 1;
         count = 1;
         ++form.exponent;
@@ -249,7 +242,7 @@ std::string Layout(bool negative, DecimalForm form, int precision, int exponentD
             *out++ = '-';
         const unsigned magnitude = static_cast<unsigned>(x < 0 ? -x : x); // at most 4951
         int length = 1;
-        while (length < 4 && magnitude >= kPowersOfTen.value[length])
+        while (length < 4 && magnitude >= powers::kInteger[length])
             ++length;
         if (length < exponentDigits)
             length = exponentDigits;

@@ -1,52 +1,29 @@
-// Reading number text. The syntax is checked in one pass over the text; the value comes from the
-// significant digits N and the decimal exponent X of the text, N * 10^X:
+// Reading number text in two stages. The scanner checks the syntax in one pass and finds the sign,
+// the mantissa's digits and the exponent; the value stage turns the significant digits N and the
+// decimal exponent X of the text into N * 10^X:
 //  - up to 19 digits with |X| <= 27 (the numbers of the calculation): N is exact in a
 //    64-bit integer and in an extended number, 10^|X| is an exact extended number, so one rounded
 //    multiplication or division gives the extended number nearest to the text;
-//  - anything else: the C library's reader under a "C" locale object of its own (never the global
-//    locale), which rounds correctly, on a normalised copy of the significant digits.
+//  - anything else: the C library's correctly rounded reader (platform::ReadDecimal) on a copy of
+//    the significant digits.
+#include "DecimalReader.h"
 #include "Errors.h"
 #include "NumberText.h"
+#include "PowersOfTen.h"
+#include "X87.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <locale.h>
+#include <optional>
 
 namespace calc {
 namespace {
 
-constexpr int kMaxExactDigits = 19;   // 10^19 - 1 < 2^64
-constexpr int kMaxExactPowerOfTen = 27; // 10^27 = 2^27 * 5^27 and 5^27 < 2^64: exact in 64 bits
+constexpr int kMaxExactDigits = powers::kMaxIntegerPower; // 10^19 - 1 < 2^64
+constexpr int kMaxExactPowerOfTen = powers::kMaxExtendedPower;
 
-// 10^0 .. 10^27, each one exact.
-constexpr Extended kPowersOfTen[kMaxExactPowerOfTen + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-
-constexpr std::uint64_t kIntegerPowersOfTen[kMaxExactDigits + 1] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL};
-
-// The exponent's digits are taken until their running value reaches this.
+// The exponent's digits are taken only until their running value reaches 500, and a digit left
+// after that makes the text invalid ("1E5000"): the syntax of the conversion, which also keeps the
+// running value small however long the exponent is written.
 constexpr int kExponentStop = 500;
 
 // Where a value 0.d1d2... * 10^lead is certainly out of range: above kMaxLead it is at least
@@ -60,38 +37,26 @@ constexpr std::int64_t kMinLead = -4951;
 // loaded, and leaves the caller's word and no flag of its own behind.
 class ReadingMode {
 public:
-    ReadingMode()
+    ReadingMode() : saved_(x87::ControlWord())
     {
-        asm volatile("fnstcw %0" : "=m"(saved_)::"memory");
-        if (saved_ != kArithmeticControlWord) {
-            const unsigned short word = kArithmeticControlWord;
-            asm volatile("fldcw %0" ::"m"(word) : "memory");
-        }
+        if (saved_ != kArithmeticControlWord)
+            x87::LoadControlWord(kArithmeticControlWord);
     }
     ~ReadingMode()
     {
         // Flags first: loading a word that unmasks a pending fault would fault at the next operation.
-        // (DiscardArithmeticFaults() in place: a call costs as much as the rest of a short reading.)
-        asm volatile("fnclex" ::: "memory");
+        x87::ClearFlags();
         if (saved_ != kArithmeticControlWord)
-            asm volatile("fldcw %0" ::"m"(saved_) : "memory");
+            x87::LoadControlWord(saved_);
     }
     ReadingMode(const ReadingMode &) = delete;
     ReadingMode &operator=(const ReadingMode &) = delete;
 
 private:
-    unsigned short saved_;
+    const unsigned short saved_;
 };
 
-// Keeps the compiler from moving the computation of a value past the flag handling after it.
-inline void Pin(Extended &x) { asm volatile("" : "+m"(x)::"memory"); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-[[noreturn]] void RaiseNotANumber(std::string_view text)
-{
-    Raise<EConvertError>("'" + std::string(text) + "' is not a valid floating point value");
-}
 
 // The mantissa's digits as one sequence: those before the separator, then those after it.
 struct Mantissa {
@@ -130,29 +95,134 @@ struct Mantissa {
     }
 };
 
-// The locale object of the C library's reader: "C", built once, never the global locale. The C
-// library hands out its built-in "C" locale here without allocating, so this cannot fail.
-locale_t CLocale()
+// A text that has the syntax of a number, as written: "-12.50E3" -> {true, {"12", "50"}, 3}.
+struct ScannedNumber {
+    bool negative = false;
+    Mantissa mantissa;
+    int exponent = 0; // the exponent's value, negative after "-"
+};
+
+// Stage one, the syntax: spaces, an optional sign, the mantissa (digits, the separator, digits; at
+// least a digit or the separator), an optional exponent, spaces. Nothing when the text breaks it.
+std::optional<ScannedNumber> Scan(std::string_view text, char separator)
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
+    ScannedNumber number;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    const auto digitsFrom = [&](std::size_t start) {
+        while (i < size && IsDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+
+    while (i < size && text[i] == ' ')
+        ++i;
+    if (i < size && (text[i] == '+' || text[i] == '-'))
+        number.negative = text[i++] == '-';
+    number.mantissa.whole = digitsFrom(i);
+    const bool hasSeparator = i < size && text[i] == separator;
+    if (hasSeparator)
+        number.mantissa.fraction = digitsFrom(++i);
+    if (number.mantissa.whole.empty() && !hasSeparator)
+        return std::nullopt;
+
+    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < size && (text[i] == '+' || text[i] == '-'))
+            exponentNegative = text[i++] == '-';
+        while (i < size && IsDigit(text[i]) && number.exponent < kExponentStop)
+            number.exponent = number.exponent * 10 + (text[i++] - '0');
+        if (exponentNegative)
+            number.exponent = -number.exponent;
+    }
+    while (i < size && text[i] == ' ')
+        ++i;
+    if (i != size)
+        return std::nullopt;
+    return number;
 }
 
-// Correctly rounded 0.d1d2...dn * 10^exponent for the significant digits [first, last] of the
-// mantissa; infinity when it overflows. The digits are few: N, which holds them all, has at most
-// 4933 digits, or the text has been rejected.
-Extended ReadLong(const Mantissa &mantissa, std::size_t first, std::size_t last, std::int64_t exponent)
-{
-    std::string copy = "0.";
-    copy.reserve(last - first + 32);
-    mantissa.ForEachDigit(first, last, [&copy](char digit) { copy += digit; });
-    copy += 'e';
-    copy += std::to_string(exponent);
+// The significant digits [first, last] of a mantissa and their decimal exponent: the magnitude
+// is digits[first..last] * 10^exponent, or 0.digits[first..last] * 10^Lead().
+struct Significant {
+    const Mantissa &mantissa;
+    std::size_t first, last;
+    std::int64_t exponent;
 
-    const int savedErrno = errno;
-    const Extended value = strtold_l(copy.c_str(), nullptr, CLocale());
-    errno = savedErrno;
+    std::int64_t Count() const { return static_cast<std::int64_t>(last - first + 1); }
+    std::int64_t Lead() const { return exponent + Count(); }
+};
+
+// The correctly rounded 0.digits * 10^lead of the significant digits; infinity when it overflows.
+// The digits are few: N, which holds them all, has at most 4933 digits, or the text has been
+// rejected.
+Extended ReadLong(const Significant &digits, std::int64_t lead)
+{
+    std::string copy;
+    copy.reserve(static_cast<std::size_t>(digits.Count()));
+    digits.mantissa.ForEachDigit(digits.first, digits.last, [&copy](char digit) { copy += digit; });
+    // 0.digits * 10^lead = digits * 10^(lead - count)
+    return platform::ReadDecimal(copy, lead - digits.Count());
+}
+
+bool IsExactCase(const Significant &digits)
+{
+    return digits.Count() <= kMaxExactDigits && digits.exponent >= -kMaxExactPowerOfTen &&
+           digits.exponent <= kMaxExactPowerOfTen + (kMaxExactDigits - digits.Count());
+}
+
+// One rounded operation on exact operands. Precondition: IsExactCase(digits).
+Extended ReadExact(const Significant &digits)
+{
+    std::uint64_t n = 0;
+    digits.mantissa.ForEachDigit(digits.first, digits.last,
+                                 [&n](char digit) { n = n * 10 + static_cast<std::uint64_t>(digit - '0'); });
+    int scale = static_cast<int>(digits.exponent);
+    if (scale > kMaxExactPowerOfTen) {
+        // N * 10^(X - 27) still has at most 19 digits: exact as an integer, then one rounding.
+        n *= powers::kInteger[static_cast<std::size_t>(scale - kMaxExactPowerOfTen)];
+        scale = kMaxExactPowerOfTen;
+    }
+    Extended value = static_cast<Extended>(n);
+    value = scale >= 0 ? value * powers::kExtended[static_cast<std::size_t>(scale)]
+                       : value / powers::kExtended[static_cast<std::size_t>(-scale)];
+    x87::Pin(value);
     return value;
+}
+
+// Stage two, the value of a scanned number; nothing when it exceeds the largest extended number.
+std::optional<Extended> ValueOf(const ScannedNumber &number)
+{
+    const Mantissa &mantissa = number.mantissa;
+    const std::size_t length = mantissa.Size();
+    const std::size_t first = mantissa.FirstNonZero();
+    if (first == length)
+        return number.negative ? -0.0L : 0.0L;
+    const std::size_t last = mantissa.LastNonZero();
+    const Significant digits{mantissa, first, last,
+                             number.exponent - static_cast<std::int64_t>(mantissa.fraction.size()) +
+                                 static_cast<std::int64_t>(length - 1 - last)};
+
+    // The value is N, all the mantissa's digits as one integer, scaled by 10^X: N itself must not
+    // exceed the largest extended number, even where the exponent would bring it back into range.
+    const std::size_t wholeDigits = length - first;
+    if (wholeDigits > static_cast<std::size_t>(kMaxLead))
+        return std::nullopt;
+    if (wholeDigits == static_cast<std::size_t>(kMaxLead) &&
+        ReadLong(digits, kMaxLead) == std::numeric_limits<Extended>::infinity())
+        return std::nullopt;
+
+    const std::int64_t lead = digits.Lead();
+    if (lead > kMaxLead)
+        return std::nullopt;
+    Extended value = 0; // below kMinLead
+    if (lead >= kMinLead) {
+        value = IsExactCase(digits) ? ReadExact(digits) : ReadLong(digits, lead);
+        if (value == std::numeric_limits<Extended>::infinity())
+            return std::nullopt;
+    }
+    return number.negative ? -value : value;
 }
 
 } // namespace
@@ -160,97 +230,12 @@ Extended ReadLong(const Mantissa &mantissa, std::size_t first, std::size_t last,
 Extended TextToNumber(std::string_view text)
 {
     ReadingMode mode;
-    const char separator = DecimalSeparator();
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-
-    while (i < size && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-
-    Mantissa mantissa;
-    const std::size_t wholeStart = i;
-    while (i < size && IsDigit(text[i]))
-        ++i;
-    mantissa.whole = text.substr(wholeStart, i - wholeStart);
-    bool hasSeparator = false;
-    if (i < size && text[i] == separator) {
-        hasSeparator = true;
-        const std::size_t fractionStart = ++i;
-        while (i < size && IsDigit(text[i]))
-            ++i;
-        mantissa.fraction = text.substr(fractionStart, i - fractionStart);
-    }
-    if (mantissa.whole.empty() && !hasSeparator)
-        RaiseNotANumber(text);
-
-    int exponentValue = 0;
-    bool exponentNegative = false;
-    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        if (i < size && (text[i] == '+' || text[i] == '-')) {
-            exponentNegative = text[i] == '-';
-            ++i;
-        }
-        while (i < size && IsDigit(text[i]) && exponentValue < kExponentStop)
-            exponentValue = exponentValue * 10 + (text[i++] - '0');
-    }
-    while (i < size && text[i] == ' ')
-        ++i;
-    if (i != size)
-        RaiseNotANumber(text);
-
-    // Significant digits [first, last] of the mantissa; none means the value is zero.
-    const std::size_t length = mantissa.Size();
-    const std::size_t first = mantissa.FirstNonZero();
-    if (first == length)
-        return negative ? -0.0L : 0.0L;
-    const std::size_t last = mantissa.LastNonZero();
-
-    // The value is digits[first..last] * 10^exponent, and 0.digits[first..last] * 10^lead.
-    const std::int64_t count = static_cast<std::int64_t>(last - first + 1);
-    const std::int64_t exponent = (exponentNegative ? -exponentValue : exponentValue) -
-                                  static_cast<std::int64_t>(mantissa.fraction.size()) +
-                                  static_cast<std::int64_t>(length - 1 - last);
-    const std::int64_t lead = exponent + count;
-
-    // N itself, all the mantissa's digits as an integer, must be an extended number.
-    const std::size_t wholeDigits = length - first;
-    if (wholeDigits > static_cast<std::size_t>(kMaxLead))
-        RaiseNotANumber(text);
-    if (wholeDigits == static_cast<std::size_t>(kMaxLead) &&
-        ReadLong(mantissa, first, last, kMaxLead) == std::numeric_limits<Extended>::infinity())
-        RaiseNotANumber(text);
-
-    Extended value;
-    if (lead > kMaxLead) {
-        RaiseNotANumber(text);
-    } else if (lead < kMinLead) {
-        value = 0;
-    } else if (count <= kMaxExactDigits && exponent >= -kMaxExactPowerOfTen &&
-               exponent <= kMaxExactPowerOfTen + (kMaxExactDigits - count)) {
-        std::uint64_t n = 0;
-        mantissa.ForEachDigit(first, last,
-                              [&n](char digit) { n = n * 10 + static_cast<std::uint64_t>(digit - '0'); });
-        int scale = static_cast<int>(exponent);
-        if (scale > kMaxExactPowerOfTen) {
-            // N * 10^(X - 27) still has at most 19 digits: exact as an integer, then one rounding.
-            n *= kIntegerPowersOfTen[scale - kMaxExactPowerOfTen];
-            scale = kMaxExactPowerOfTen;
-        }
-        value = static_cast<Extended>(n);
-        value = scale >= 0 ? value * kPowersOfTen[scale] : value / kPowersOfTen[-scale];
-        Pin(value);
-    } else {
-        value = ReadLong(mantissa, first, last, lead);
-        if (value == std::numeric_limits<Extended>::infinity())
-            RaiseNotANumber(text);
-    }
-    return negative ? -value : value;
+    std::optional<Extended> value;
+    if (const std::optional<ScannedNumber> number = Scan(text, DecimalSeparator()))
+        value = ValueOf(*number);
+    if (!value)
+        Raise<EConvertError>("'" + std::string(text) + "' is not a valid floating point value");
+    return *value;
 }
 
 } // namespace calc

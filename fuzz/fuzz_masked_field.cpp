@@ -15,6 +15,7 @@
 #include "MaskedDigitField.h"
 #include "MaskedText.h"
 #include "AppHooks.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,23 +51,7 @@ bool DigitsAndBlanks(const QString &shown)
     return true;
 }
 
-// The selection as the box holds it: the fixed end and the moving end.
-struct Selection {
-    int anchor;
-    int caret;
-    int Start() const { return std::min(anchor, caret); }
-    int End() const { return std::max(anchor, caret); }
-};
-
-Selection BoxSelection()
-{
-    const int caret = field->cursorPosition();
-    if (!field->hasSelectedText())
-        return {caret, caret};
-    const int start = field->selectionStart();
-    const int end = start + static_cast<int>(field->selectedText().size());
-    return {caret == start ? end : start, caret};
-}
+using Selection = MaskedDigitField::Selection;
 
 // The paste rules, written out: returns the shown text and the place the cursor goes to.
 QString ModelPaste(QString shown, Selection s, const QString &clip, int &cursor)
@@ -84,17 +69,6 @@ QString ModelPaste(QString shown, Selection s, const QString &clip, int &cursor)
         shown[cursor++] = (c >= U'0' && c <= U'9') ? QChar(static_cast<char16_t>(c)) : QLatin1Char(calc::kMaskBlank);
     }
     return shown;
-}
-
-std::vector<std::string> AllShownTexts()
-{
-    const std::string places = "0123456789_";
-    std::vector<std::string> texts;
-    for (char a : places)
-        for (char b : places)
-            for (char c : places)
-                texts.push_back({a, b, c});
-    return texts;
 }
 
 } // namespace
@@ -132,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 4)
         return -1;
-    static const std::vector<std::string> texts = AllShownTexts();
+    static const std::vector<std::string> texts = testsupport::AllShownTexts();
     const std::string &start = texts[(data[0] | data[1] << 8) % texts.size()];
     const std::string payload(reinterpret_cast<const char *>(data + 4), size - 4);
 
@@ -141,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fail("the Text setter did not show '" + start + "'", data, size);
     const int anchor = data[2] % 4, caret = (data[2] / 4) % 4;
     field->setSelection(anchor, caret - anchor);
-    const Selection before = BoxSelection();
+    const Selection before = field->BoxSelection();
     const QString shownBefore = field->ShownText();
 
     const int errorsBefore = reportedErrors;
@@ -161,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (field->ShownText() != expected)
             Fail("paste gave '" + field->ShownText().toStdString() + "', expected '" + expected.toStdString() + "'",
                  data, size);
-        const Selection after = BoxSelection();
+        const Selection after = field->BoxSelection();
         const bool cursorRight = cursor < 3 ? after.anchor == cursor + 1 && after.caret == cursor
                                             : after.anchor == 3 && after.caret == 3;
         if (!cursorRight)

@@ -12,6 +12,8 @@
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
+#include "TestSupport.h"
+#include "X87.h"
 
 #include <cfenv>
 #include <cmath>
@@ -164,8 +166,6 @@ Form ExpectedForm(Extended value, int precision)
     return form;
 }
 
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
-
 void Check(const Input &input, char separator)
 {
     calc::SetDecimalSeparator(separator);
@@ -181,7 +181,7 @@ void Check(const Input &input, char separator)
     // NaN does); what matters is what this call leaves.
     std::feclearexcept(FE_ALL_EXCEPT);
     const std::string text = calc::NumberToText(value, input.precision, input.digits);
-    if (FaultsPending() || calc::ArithmeticControlWord() != calc::kArithmeticControlWord)
+    if (testsupport::FaultsPending() || calc::x87::ControlWord() != calc::kArithmeticControlWord)
         Fail("floating-point state disturbed", input, separator, text);
 
     const std::uint16_t signExponent = static_cast<std::uint16_t>(input.bits[8] | input.bits[9] << 8);

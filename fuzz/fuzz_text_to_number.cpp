@@ -2,22 +2,22 @@
 // Checked for every input:
 //  - the text is accepted exactly when a syntax scanner of its own here accepts it (or, for a valid
 //    text, when the value is beyond the largest extended number), and a rejection carries the text;
-//  - a text of at most 19 significant digits with -27 <= X <= 27 reads as the extended number
-//    nearest to its decimal value, taken from the C library's correctly rounded strtold under the
-//    "C" locale on a normalised copy of the text; any other text reads within a few units in the
-//    last place of that value;
+//  - every valid text within the range reads as the extended number nearest to its decimal value,
+//    taken from the C library's correctly rounded strtold under the "C" locale on a normalised
+//    copy of the text, and only a text beyond it is rejected;
 //  - the floating-point control word is unchanged and no fault flag is left behind;
 //  - TrimText removes exactly the bytes 0 to 32 at both ends.
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
+#include "TestSupport.h"
+#include "X87.h"
 
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <locale.h>
 #include <string>
 #include <string_view>
@@ -116,11 +116,6 @@ Extended Reference(const Scanned &s)
     return strtold_l(normalised.c_str(), nullptr, CLocale());
 }
 
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
-
-// How far a text outside the exactly read class may be from the nearest extended number.
-constexpr Extended kFewUnits = 4;
-
 void CheckReading(std::string_view text, char separator)
 {
     calc::SetDecimalSeparator(separator);
@@ -136,7 +131,7 @@ void CheckReading(std::string_view text, char separator)
         if (error.Message() != message)
             Fail("message \"" + error.Message() + "\"", text, separator);
     }
-    if (FaultsPending() || calc::ArithmeticControlWord() != calc::kArithmeticControlWord)
+    if (testsupport::FaultsPending() || calc::x87::ControlWord() != calc::kArithmeticControlWord)
         Fail("floating-point state disturbed", text, separator);
 
     if (!scanned.valid) {
@@ -145,34 +140,20 @@ void CheckReading(std::string_view text, char separator)
         return;
     }
     const Extended reference = Reference(scanned);
-    const Extended max = std::numeric_limits<Extended>::max();
-    const bool exactClass = scanned.digits.size() <= 19 && scanned.x >= -27 && scanned.x <= 27;
     if (rejected) {
         // Only a value beyond the largest extended number may be turned down, or a mantissa whose
         // digits, taken as one integer, already are.
-        const bool beyond = std::isinf(reference) || reference >= max * (1 - kFewUnits * 0x1p-64L) ||
-                            scanned.integerDigits > 4932;
-        if (exactClass || !beyond)
+        if (!std::isinf(reference) && scanned.integerDigits <= 4932)
             Fail("valid text rejected", text, separator);
         return;
     }
+    if (std::isinf(reference))
+        Fail("value beyond the range accepted", text, separator);
     const Extended magnitude = scanned.negative ? -value : value;
     if (value != 0 && std::signbit(value) != scanned.negative)
         Fail("wrong sign", text, separator);
-    if (exactClass) {
-        if (magnitude != reference)
-            Fail("not the nearest extended number", text, separator);
-        return;
-    }
-    if (std::isinf(reference)) {
-        if (magnitude < max * (1 - kFewUnits * 0x1p-64L))
-            Fail("value beyond the range read as a smaller number", text, separator);
-        return;
-    }
-    // A few units of the reference's last place; in the subnormal range that place is fixed.
-    const Extended unit = std::fmax(std::fabs(reference) * 0x1p-63L, std::numeric_limits<Extended>::denorm_min());
-    if (!(std::fabs(magnitude - reference) <= kFewUnits * unit))
-        Fail("more than a few units from the nearest extended number", text, separator);
+    if (magnitude != reference)
+        Fail("not the nearest extended number", text, separator);
 }
 
 void CheckTrimming(std::string_view text)

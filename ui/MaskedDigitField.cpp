@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyleHints>
 
 #include <utility>
@@ -149,7 +150,7 @@ QMenu *MaskedDigitField::CreateContextMenu()
     add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { Copy(); });
     add("edit-paste", "&Paste", QKeySequence::Paste, selected || s.caret < kEnd,
         [this] { ui::RunGuarded([this] { Paste(QClipboard::Clipboard); }); });
-    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] { DeleteKey(); });
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] { Erase(Qt::Key_Delete); });
     menu->addSeparator();
     add("select-all", "Select All", QKeySequence::SelectAll, true, [this] { SelectAll(); });
     return menu;
@@ -227,9 +228,8 @@ void MaskedDigitField::HandleKey(const QKeyEvent *e)
     case Qt::Key_Enter:
         return;
     case Qt::Key_Delete:
-        return DeleteKey();
     case Qt::Key_Backspace:
-        return Backspace();
+        return Erase(e->key());
     case Qt::Key_Escape:
         return Escape();
     default:
@@ -292,7 +292,7 @@ void MaskedDigitField::TypeCharacter(char32_t c)
 {
     Selection s = CurrentSelection();
     if (s.Length() >= 2) {
-        BlankWideSelection(s);
+        BlankPlaces(s.Start(), s.End());
         s = CurrentSelection();
     }
     const int place = s.Length() == 1 ? s.Start() : s.caret;
@@ -307,34 +307,14 @@ void MaskedDigitField::TypeCharacter(char32_t c)
     PlaceCursor(place + 1);
 }
 
-void MaskedDigitField::DeleteKey()
+void MaskedDigitField::Erase(int key)
 {
     const Selection s = CurrentSelection();
     if (s.Length() >= 2)
-        return BlankWideSelection(s);
-    const int place = s.Length() == 1 ? s.Start() : s.caret;
-    if (place >= kEnd)
-        return;
-    QString shown = shown_;
-    shown[place] = kBlank;
-    modified_ = true;
-    ShowText(shown);
-    PlaceCursor(place);
-}
-
-void MaskedDigitField::Backspace()
-{
-    const Selection s = CurrentSelection();
-    if (s.Length() >= 2)
-        return BlankWideSelection(s);
-    if (s.caret == 0)
-        return;
-    const int place = s.caret - 1;
-    QString shown = shown_;
-    shown[place] = kBlank;
-    modified_ = true;
-    ShowText(shown);
-    PlaceCursor(place);
+        return BlankPlaces(s.Start(), s.End());
+    const int place = key == Qt::Key_Backspace ? s.caret - 1 : s.Length() == 1 ? s.Start() : s.caret;
+    if (place >= 0 && place < kEnd)
+        BlankPlaces(place, place + 1);
 }
 
 void MaskedDigitField::Escape()
@@ -386,7 +366,7 @@ void MaskedDigitField::Cut()
     if (CurrentSelection().Length() == 0)
         return;
     Copy();
-    DeleteKey();
+    Erase(Qt::Key_Delete);
 }
 
 void MaskedDigitField::SelectAll() { Select({0, kEnd}); }
@@ -407,7 +387,7 @@ void MaskedDigitField::focusInEvent(QFocusEvent *e)
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
         saved_ = shown_;
-        Select(AutoSelect ? Selection{0, kEnd} : selection_);
+        Select({0, kEnd}); // entering from the keyboard selects the whole shown text
         break;
     case Qt::MouseFocusReason:
         saved_ = shown_; // the click itself places the caret
@@ -428,9 +408,8 @@ void MaskedDigitField::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     // The highlight shows only while the field has the focus; the field keeps the selection.
     if (e->reason() != Qt::PopupFocusReason) {
-        changing_ = true;
+        const QScopedValueRollback changing(changing_, true);
         deselect();
-        changing_ = false;
     }
 }
 
@@ -472,14 +451,13 @@ MaskedDigitField::Selection MaskedDigitField::BoxSelection() const
 void MaskedDigitField::Select(Selection selection)
 {
     selection_ = selection;
-    changing_ = true;
+    const QScopedValueRollback changing(changing_, true);
     if (hasFocus() && selection.Length() > 0) {
         setSelection(selection.anchor, selection.caret - selection.anchor);
     } else {
         deselect();
         setCursorPosition(selection.caret);
     }
-    changing_ = false;
 }
 
 void MaskedDigitField::PlaceCursor(int position)
@@ -488,23 +466,22 @@ void MaskedDigitField::PlaceCursor(int position)
     Select(position < kEnd ? Selection{position + 1, position} : Selection{kEnd, kEnd});
 }
 
-void MaskedDigitField::BlankWideSelection(Selection selection)
+void MaskedDigitField::BlankPlaces(int first, int end)
 {
     QString shown = shown_;
-    for (int i = selection.Start(); i < selection.End(); ++i)
+    for (int i = first; i < end; ++i)
         shown[i] = kBlank;
     modified_ = true;
     ShowText(shown);
-    PlaceCursor(selection.Start());
+    PlaceCursor(first);
 }
 
 void MaskedDigitField::ShowText(const QString &shown)
 {
     Q_ASSERT(shown.size() == MaxLength);
     shown_ = shown;
-    changing_ = true;
+    const QScopedValueRollback changing(changing_, true);
     setText(shown); // also empties the box's undo history, so its Undo never has a step to take
-    changing_ = false;
 }
 
 void MaskedDigitField::Warn()

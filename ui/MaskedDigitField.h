@@ -28,11 +28,17 @@ class QMenu;
 class MaskedDigitField : public QLineEdit {
     Q_OBJECT
 public:
-    // Three optional digits, the field text keeping every place, "_" as the blank.
-    static constexpr std::string_view EditMask = "999;1;_";
     static constexpr int MaxLength = 3;
-    // Entering the field from the keyboard selects the whole shown text.
-    static constexpr bool AutoSelect = true;
+
+    // A selection by its fixed end (anchor) and its moving end (caret), both positions 0 to 3.
+    // The cursor on place p is {p + 1, p}; the end position is {3, 3}.
+    struct Selection {
+        int anchor = 0;
+        int caret = 0;
+        int Start() const { return std::min(anchor, caret); }
+        int End() const { return std::max(anchor, caret); }
+        int Length() const { return End() - Start(); }
+    };
 
     // Reads the clipboard's text in the given mode; nullopt when the clipboard cannot be opened.
     using ClipboardReader = std::function<std::optional<QString>(QClipboard::Mode mode)>;
@@ -48,6 +54,9 @@ public:
     void SetText(std::string_view value);
     // What the box shows: three characters, digits and "_".
     QString ShownText() const;
+    // The selection the box holds now, which end fixed and which moving (QLineEdit tells only the
+    // caret and the selected range); while the field has no focus the box shows none.
+    Selection BoxSelection() const;
 
     // The box's context menu: cut, copy, paste, delete and select all, each following the field's
     // rules. There is no undo. The caller owns the menu.
@@ -67,22 +76,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
-    // A selection by its fixed end (anchor) and its moving end (caret), both positions 0 to 3.
-    // The cursor on place p is {p + 1, p}; the end position is {3, 3}.
-    struct Selection {
-        int anchor = 0;
-        int caret = 0;
-        int Start() const { return std::min(anchor, caret); }
-        int End() const { return std::max(anchor, caret); }
-        int Length() const { return End() - Start(); }
-    };
-
     bool Claims(const QKeyEvent *e) const;
     void HandleKey(const QKeyEvent *e);
     void MoveCaret(int key, bool extend);
     void TypeCharacter(char32_t c);
-    void DeleteKey();
-    void Backspace();
+    // Delete (Qt::Key_Delete) blanks the place under the cursor, Backspace the place before the
+    // caret; either blanks a selection of two or more.
+    void Erase(int key);
     void Escape();
     void Paste(QClipboard::Mode mode);
     void Copy() const;
@@ -90,11 +90,10 @@ private:
     void SelectAll();
 
     Selection CurrentSelection() const;
-    Selection BoxSelection() const;
     void Select(Selection selection);
     void PlaceCursor(int position);
-    // Blanks the places of a selection of two or more and puts the cursor on its first place.
-    void BlankWideSelection(Selection selection);
+    // Blanks the places [first, end) and puts the cursor on the first of them.
+    void BlankPlaces(int first, int end);
     void ShowText(const QString &shown);
     void Warn();
 
@@ -107,6 +106,6 @@ private:
     bool modified_ = false; // the modified mark; Esc acts only while it is set
     // The selection as the field keeps it; the box shows it only while the field has the focus.
     Selection selection_{1, 0};
-    bool changing_ = false;     // the field itself is replacing the box's text
+    bool changing_ = false;     // the field itself is changing the box's text or selection
     bool externalEdit_ = false; // the box's own editing changed the text
 };

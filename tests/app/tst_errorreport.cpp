@@ -84,11 +84,7 @@ class ErrorReportTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        app::ForgetApplicationEnding();
-        watch_.Start();
-    }
+    void init() { watch_.Start(); }
     void cleanup()
     {
         const QString problems = watch_.Finish();

@@ -4,6 +4,7 @@
 #include "MessageTexts.h"
 #include "Messages.h"
 #include "ModalWatch.h"
+#include "OwnProcess.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -66,7 +67,6 @@ class ModalMessageTest : public QObject {
 private slots:
     void init()
     {
-        app::ForgetApplicationEnding();
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         watch_.Start();
     }
@@ -280,6 +280,7 @@ private slots:
     }
     void givesWayToTheEnd()
     {
+        RUN_IN_OWN_PROCESS();
         QFETCH(std::function<void(HostWindow &, QWidget &)>, trigger);
         QFETCH(bool, ends);
         QuitSwallower swallower;
@@ -312,6 +313,7 @@ private slots:
     // asked to quit. The message closes, the handler's next message closes at once, the loop ends.
     void quitFromTheMainLoopEndsTheHandlerAndTheLoop()
     {
+        RUN_IN_OWN_PROCESS();
         int messagesReturned = 0;
         watch_.Expect([](QWidget *) { QCoreApplication::quit(); });
         QTimer::singleShot(0, [&] {

@@ -2,10 +2,11 @@
 // status clean, so the next operation runs as if nothing had happened.
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
+#include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
 
-#include <cfenv>
 #include <functional>
 #include <limits>
 
@@ -16,8 +17,6 @@ using Operation = std::function<Extended()>;
 
 const Extended kMax = std::numeric_limits<Extended>::max();
 const Extended kMinSubnormal = std::numeric_limits<Extended>::denorm_min();
-
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -29,7 +28,7 @@ private slots:
 
     void modeIsRoundToNearestExtendedAllMasked()
     {
-        QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
+        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
         // Ties go to the even significand: 1 + 2^-64 lies halfway between 1 and its successor.
         const Extended halfUlp = 0x1p-64L;
         QCOMPARE(Add(1, halfUlp), 1.0L);
@@ -73,8 +72,8 @@ private slots:
             QCOMPARE(QString::fromStdString(error.Message()), message);
             QVERIFY(error.RaiseAddress() != nullptr);
         }
-        QVERIFY(!FaultsPending());
-        QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
+        QVERIFY(!testsupport::FaultsPending());
+        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
         QCOMPARE(Div(100, 4), 25.0L); // the next operation runs clean
     }
 
@@ -99,7 +98,7 @@ private slots:
         QFETCH(Operation, operation);
         QFETCH(double, expected);
         QCOMPARE(static_cast<double>(operation()), expected);
-        QVERIFY(!FaultsPending());
+        QVERIFY(!testsupport::FaultsPending());
     }
 
     void logarithmIsOneRoundingOfTheExactValue()

@@ -5,11 +5,12 @@
 #include "ExactReference.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
+#include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -197,21 +198,19 @@ ReadingCase DrawReading(ReadingSource source, std::mt19937_64 &random, char sepa
     return {};
 }
 
+// 21 significant digits, by the C library: QString::asprintf would narrow a long double to a double,
+// which turns most of the range into 0 or inf and raises the flags of that conversion.
+QString DecimalText(long double value)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.21Lg", value);
+    return QString::fromLatin1(text);
+}
+
 struct Configuration {
     int precision;
     int digits;
 };
-
-// The share of the long runs to do: 1 unless TELESCOPE_TEST_FRACTION says less. The sanitizer build
-// runs these tests ten to a hundred times slower and sets it; exactness is shown by the full run.
-double TestFraction()
-{
-    bool ok = false;
-    const double fraction = qEnvironmentVariable("TELESCOPE_TEST_FRACTION").toDouble(&ok);
-    return ok && fraction > 0 && fraction < 1 ? fraction : 1.0;
-}
-
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 
 } // namespace
 
@@ -252,7 +251,7 @@ private slots:
         QFETCH(Source, source);
         QFETCH(int, count);
         QFETCH(quint64, stream);
-        count = std::max(1, static_cast<int>(count * TestFraction()));
+        count = std::max(1, static_cast<int>(count * testsupport::TestFraction()));
 
         std::mt19937_64 random(stream);
         int mismatches = 0;
@@ -270,12 +269,13 @@ private slots:
                 if (actual == expected)
                     continue;
                 if (++mismatches <= 10)
-                    firstMismatches += QString::asprintf("\n  %04x:%016llx (%.21Lg) at (%d, %d): \"%s\", expected \"%s\"",
+                    firstMismatches += QString::asprintf("\n  %04x:%016llx (%s) at (%d, %d): \"%s\", expected \"%s\"",
                                                          bits.signExponent,
-                                                         static_cast<unsigned long long>(bits.significand), value,
-                                                         c.precision, c.digits, actual.c_str(), expected.c_str());
+                                                         static_cast<unsigned long long>(bits.significand),
+                                                         qPrintable(DecimalText(value)), c.precision, c.digits,
+                                                         actual.c_str(), expected.c_str());
             }
-            if (FaultsPending() || ArithmeticControlWord() != kArithmeticControlWord)
+            if (testsupport::FaultsPending() || x87::ControlWord() != kArithmeticControlWord)
                 QFAIL(qPrintable(QString::asprintf("floating-point state disturbed by %04x:%016llx", bits.signExponent,
                                                    static_cast<unsigned long long>(bits.significand))));
         }
@@ -287,13 +287,12 @@ private slots:
         QTest::addColumn<ReadingSource>("source");
         QTest::addColumn<int>("count");
         QTest::addColumn<quint64>("stream");
-        QTest::addColumn<bool>("nearest"); // else within a few units in the last place
         QTest::newRow("up to 19 digits and |X| up to 27 read as the nearest")
-            << ReadingSource::ExactClass << 300000 << quint64(21) << true;
+            << ReadingSource::ExactClass << 300000 << quint64(21);
         QTest::newRow("exact halfway between two extended numbers goes to even")
-            << ReadingSource::Halfway << 50000 << quint64(22) << true;
-        QTest::newRow("exponents across the range read within a few units")
-            << ReadingSource::WideExponent << 20000 << quint64(23) << false;
+            << ReadingSource::Halfway << 50000 << quint64(22);
+        QTest::newRow("exponents across the range read as the nearest")
+            << ReadingSource::WideExponent << 20000 << quint64(23);
     }
 
     // Each text is read under its own separator, "." or "," in turn; the expected value comes from
@@ -303,8 +302,7 @@ private slots:
         QFETCH(ReadingSource, source);
         QFETCH(int, count);
         QFETCH(quint64, stream);
-        QFETCH(bool, nearest);
-        count = std::max(1, static_cast<int>(count * TestFraction()));
+        count = std::max(1, static_cast<int>(count * testsupport::TestFraction()));
 
         std::mt19937_64 random(stream);
         int mismatches = 0, checked = 0;
@@ -322,12 +320,14 @@ private slots:
             QString failure;
             try {
                 actual = TextToNumber(c.text);
-                const long double unit = std::fabs(expected) * 0x1p-63L; // one unit in the last place
-                if (nearest ? actual != expected : !(std::fabs(actual - expected) <= 4 * unit))
-                    failure = QString::asprintf("%.21Lg, expected %.21Lg", actual, expected);
             } catch (const EConvertError &error) {
                 failure = QString::fromStdString(error.Message());
             }
+            // Checked before a mismatch is formatted, which may leave flags of its own.
+            if (testsupport::FaultsPending() || x87::ControlWord() != kArithmeticControlWord)
+                QFAIL(qPrintable("floating-point state disturbed by \"" + QString::fromStdString(c.text) + "\""));
+            if (failure.isEmpty() && actual != expected)
+                failure = DecimalText(actual) + ", expected " + DecimalText(expected);
             ++checked;
             ++totalCases_;
             if (!failure.isEmpty() && ++mismatches <= 10)
@@ -336,8 +336,7 @@ private slots:
                                        .arg(c.n)
                                        .arg(c.x)
                                        .arg(failure);
-            if (FaultsPending() || ArithmeticControlWord() != kArithmeticControlWord)
-                QFAIL(qPrintable("floating-point state disturbed by \"" + QString::fromStdString(c.text) + "\""));
+            InitArithmeticMode();
         }
         QVERIFY2(mismatches == 0, qPrintable(QString::number(mismatches) + " mismatches" + firstMismatches));
         QVERIFY(checked > count / 2);

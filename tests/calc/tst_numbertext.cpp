@@ -4,10 +4,10 @@
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
+#include "X87.h"
 
 #include <QTest>
 
-#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -72,16 +72,13 @@ std::string ReadResult(const std::string &text)
     }
 }
 
-unsigned short X87Flags()
-{
-    unsigned short status;
-    asm volatile("fnstsw %0" : "=am"(status)::"memory");
-    return status & 0x3F; // invalid, denormal, zero divide, overflow, underflow, precision
-}
+// Every exception flag: invalid, denormal, zero divide, overflow, underflow, precision.
+unsigned short X87Flags() { return x87::StatusWord() & x87::kAllFlags; }
 
 void LoadControlWord(unsigned short word)
 {
-    asm volatile("fnclex\n\tfldcw %0" ::"m"(word) : "memory");
+    x87::ClearFlags();
+    x87::LoadControlWord(word);
 }
 
 locale_t CLocale()
@@ -670,7 +667,7 @@ private slots:
         LoadControlWord(controlWord);
         const std::string result = conversion();
         const unsigned short flags = X87Flags();
-        const unsigned short wordAfter = ArithmeticControlWord();
+        const unsigned short wordAfter = x87::ControlWord();
         InitArithmeticMode();
         QCOMPARE(result, expected);
         QCOMPARE(int(flags), 0);

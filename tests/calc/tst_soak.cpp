@@ -7,12 +7,13 @@
 #include "MaskedText.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
+#include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
 
 #include <array>
 #include <algorithm>
-#include <cfenv>
 #include <map>
 #include <optional>
 #include <random>
@@ -24,18 +25,6 @@ namespace {
 constexpr Field kInputs[] = {Field::edDB, Field::edDK, Field::edOSB, Field::edOSK};
 constexpr Field kOutputs[] = {Field::edFRB, Field::edFRK, Field::edUT, Field::edPZV,
                               Field::edRST, Field::edOO,  Field::edSS};
-
-// Every shown text of three places, each a digit or the blank: 11^3 of them.
-std::vector<std::string> AllShownTexts()
-{
-    const std::string places = "0123456789_";
-    std::vector<std::string> texts;
-    for (char a : places)
-        for (char b : places)
-            for (char c : places)
-                texts.push_back({a, b, c});
-    return texts;
-}
 
 using Inputs = std::array<std::string, 4>; // shown texts of edDB, edDK, edOSB, edOSK
 
@@ -126,15 +115,6 @@ Expectation Expect(const Inputs &shown)
     return expected;
 }
 
-// The share of the long runs to do: 1 unless TELESCOPE_TEST_FRACTION says less. The sanitizer build
-// runs these tests ten to a hundred times slower and sets it; exactness is shown by the full run.
-double TestFraction()
-{
-    bool ok = false;
-    const double fraction = qEnvironmentVariable("TELESCOPE_TEST_FRACTION").toDouble(&ok);
-    return ok && fraction > 0 && fraction < 1 ? fraction : 1.0;
-}
-
 QString Joined(const std::vector<std::string> &texts)
 {
     QStringList list;
@@ -142,8 +122,6 @@ QString Joined(const std::vector<std::string> &texts)
         list << QString::fromStdString(text);
     return list.join('|');
 }
-
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 
 } // namespace
 
@@ -167,12 +145,12 @@ private slots:
         QFETCH(int, runs);
         QFETCH(char, separator);
         QFETCH(quint64, stream);
-        runs = std::max(1, static_cast<int>(runs * TestFraction()));
+        runs = std::max(1, static_cast<int>(runs * testsupport::TestFraction()));
         SetDecimalSeparator(separator);
 
         // A pool of input sets in which every shown text turns up once in every input; runs draw
         // from the pool, so that the same inputs come back after unrelated runs.
-        const std::vector<std::string> texts = AllShownTexts();
+        const std::vector<std::string> texts = testsupport::AllShownTexts();
         std::mt19937_64 random(stream);
         std::vector<Inputs> pool(texts.size());
         for (std::size_t f = 0; f < 4; ++f) {
@@ -210,8 +188,8 @@ private slots:
                     .arg(QString::fromStdString(inputs[0]), QString::fromStdString(inputs[1]),
                          QString::fromStdString(inputs[2]), QString::fromStdString(inputs[3]));
             };
-            QVERIFY2(!FaultsPending(), qPrintable("fault left pending after " + where()));
-            QVERIFY2(ArithmeticControlWord() == kArithmeticControlWord, qPrintable("mode changed by " + where()));
+            QVERIFY2(!testsupport::FaultsPending(), qPrintable("fault left pending after " + where()));
+            QVERIFY2(x87::ControlWord() == kArithmeticControlWord, qPrintable("mode changed by " + where()));
             QVERIFY2(kind == expected.kind, qPrintable(where() + ": raised '" + kind + "', expected '" + expected.kind + "'"));
             if (!expected.message.isEmpty())
                 QVERIFY2(message == expected.message, qPrintable(where() + ": message '" + message + "'"));

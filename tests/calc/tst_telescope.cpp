@@ -4,10 +4,10 @@
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
+#include "TestSupport.h"
+#include "X87.h"
 
 #include <QTest>
-
-#include <cfenv>
 
 using namespace calc;
 
@@ -46,8 +46,6 @@ Outcome Run(MemoryForm &form)
         return {error.KindName(), QString::fromStdString(error.Message())};
     }
 }
-
-bool FaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 
 const QStringList kInitialResults = {"100", "5", "20", "8.6", "2", "0.07", "0.0049"};
 
@@ -161,8 +159,8 @@ private slots:
         QCOMPARE(outcome.message, error);
         QCOMPARE(Outputs(form), outputs);
         QCOMPARE(Messages(form), messages);
-        QVERIFY(!FaultsPending());
-        QCOMPARE(ArithmeticControlWord(), kArithmeticControlWord);
+        QVERIFY(!testsupport::FaultsPending());
+        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
     }
 
     void defaultsStayInTheInputs()

@@ -171,12 +171,8 @@ void tst_MaskedDigitField::Select(QPoint selection)
 
 QPoint tst_MaskedDigitField::Selected() const
 {
-    const int caret = field_->cursorPosition();
-    if (!field_->hasSelectedText())
-        return {caret, caret};
-    const int start = field_->selectionStart();
-    const int end = start + int(field_->selectedText().size());
-    return {caret == start ? end : start, caret};
+    const MaskedDigitField::Selection selection = field_->BoxSelection();
+    return {selection.anchor, selection.caret};
 }
 
 // Keys separated by spaces: one character types it; "text:..." sends a key carrying that text;
