@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "ModalScope.h"
 #include "Sounds.h"
+#include "StandardError.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -124,7 +125,7 @@ void ReportFatalError(std::exception_ptr error, const void *address)
         box.exec();
     } else {
         // No window can be shown before the application object exists.
-        std::fputs(text.c_str(), stderr);
+        platform::WriteStandardError(text);
     }
     // Ends at once: destructors of a half-built program must not run.
     std::fflush(nullptr);

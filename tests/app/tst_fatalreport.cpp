@@ -1,11 +1,19 @@
 // The fatal error report, in a real process: a program that fails outside its event loop shows the
 // report and ends with exit code 1.
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
+
+// The probe program, FATAL_REPORT_PROBE being its path from this test's folder.
+QString ProbePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(FATAL_REPORT_PROBE));
+}
 
 // The names the report gives the probe program and a system library, as patterns.
 #ifdef _WIN32
@@ -66,12 +74,13 @@ private slots:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         probe.setProcessEnvironment(environment);
 #endif
-        probe.start(QStringLiteral(FATAL_REPORT_PROBE), {mode});
+        probe.start(ProbePath(), {mode});
         QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 1);
 
-        const QString output = QString::fromLatin1(probe.readAllStandardOutput());
+        // Each line the probe prints ends in LF, in CR LF on Windows.
+        const QString output = QString::fromLatin1(probe.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QVERIFY2(output.contains(QStringLiteral("caption=Application Error\n")), qPrintable(output));
         QVERIFY(output.contains(QStringLiteral("icon=critical\n")));
         QVERIFY(output.contains(QStringLiteral("buttons=1\nok=yes\n")));
@@ -82,7 +91,7 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(text));
         const quint64 offset = match.captured(1).toULongLong(nullptr, 16);
         if (inProbe)
-            QVERIFY(offset < quint64(QFileInfo(QStringLiteral(FATAL_REPORT_PROBE)).size()));
+            QVERIFY(offset < quint64(QFileInfo(ProbePath()).size()));
         const QRegularExpressionMatch address =
             QRegularExpression(QStringLiteral("address=([0-9a-f]+)\n")).match(output);
         if (address.hasMatch())
@@ -115,7 +124,7 @@ private slots:
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            (asan.isEmpty() ? asan : asan + ':') + QStringLiteral("verify_asan_link_order=0"));
         probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(FATAL_REPORT_PROBE), {mode});
+        probe.start(ProbePath(), {mode});
         QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 1);
@@ -128,7 +137,7 @@ private slots:
     void failureBeforeTheApplicationObject()
     {
         QProcess probe;
-        probe.start(QStringLiteral(FATAL_REPORT_PROBE), {QStringLiteral("before-application")});
+        probe.start(ProbePath(), {QStringLiteral("before-application")});
         QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(probe.exitCode(), 1);
         const QString report = QString::fromLatin1(probe.readAllStandardError());
@@ -141,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(FatalReportTest)
+QTEST_GUILESS_MAIN(FatalReportTest)
 #include "tst_fatalreport.moc"

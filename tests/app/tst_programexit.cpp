@@ -13,10 +13,10 @@
 
 namespace {
 
-// The program built beside this test: <build>/app/telescope-calc for <build>/tests/app/<test>.
+// The program of this build; TELESCOPE_PROGRAM is its path from this test's folder.
 QString ProgramPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../../app/telescope-calc");
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(TELESCOPE_PROGRAM));
 }
 
 // Whether the process has its own handler for the signal, from the caught-signals mask in /proc:

@@ -14,10 +14,10 @@ namespace {
 
 const wchar_t kTitle[] = L"Расчет параметров телескопа";
 
-// The program built beside this test: <build>/app/telescope-calc.exe for <build>/tests/app/<test>.
+// The program of this build; TELESCOPE_PROGRAM is its path from this test's folder.
 QString ProgramPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../../app/telescope-calc.exe");
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(TELESCOPE_PROGRAM));
 }
 
 // The visible top-level window of the process with the program's title.
@@ -99,8 +99,9 @@ public:
     QProcess &Process() { return process_; }
     HWND Window()
     {
-        if (hwnd_ == nullptr && process_.waitForStarted())
-            QTest::qWaitFor([this] { return (hwnd_ = ProgramWindow(process_.processId())) != nullptr; }, 60000);
+        if (hwnd_ == nullptr && process_.waitForStarted()
+            && !QTest::qWaitFor([this] { return (hwnd_ = ProgramWindow(process_.processId())) != nullptr; }, 60000))
+            return nullptr;
         return hwnd_;
     }
 
@@ -133,9 +134,16 @@ private slots:
         RECT client = {};
         GetClientRect(hwnd, &client);
         QCOMPARE(QSize(client.right - client.left, client.bottom - client.top), QSize(854, 462));
+        // The outer frame's top edge is at 124. Its left edge at 192 is the visible one: Windows 10
+        // and later draw the side borders invisible and Qt places the visible edge at 192, which
+        // under Wine, whose borders show, falls on the left border.
         RECT outer = {};
         GetWindowRect(hwnd, &outer);
-        QCOMPARE(QPoint(outer.left, outer.top), QPoint(192, 124));
+        POINT clientOrigin = {0, 0};
+        ClientToScreen(hwnd, &clientOrigin);
+        QCOMPARE(outer.top, 124L);
+        QVERIFY2(outer.left <= 192 && 192 <= clientOrigin.x,
+                 qPrintable(QStringLiteral("frame from x = %1, client from x = %2").arg(outer.left).arg(clientOrigin.x)));
         QVERIFY(!IsZoomed(hwnd));
         QVERIFY(!IsIconic(hwnd));
     }

@@ -81,6 +81,18 @@ void LoadControlWord(unsigned short word)
     x87::LoadControlWord(word);
 }
 
+#ifdef _WIN32
+// MinGW-w64's own printf and strtold, which know the 80-bit format; they follow the C run-time's
+// locale, which stays "C" here but inside globalLocaleChangesNothing.
+std::string PrintfDigits(Extended value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", value);
+    return buffer;
+}
+
+Extended ReadInCLocale(const std::string &text) { return std::strtold(text.c_str(), nullptr); }
+#else
 locale_t CLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -98,13 +110,16 @@ std::string PrintfDigits(Extended value)
     return buffer;
 }
 
+Extended ReadInCLocale(const std::string &text) { return strtold_l(text.c_str(), nullptr, CLocale()); }
+#endif
+
 // The C library's correctly rounded reading of a text that uses `separator`.
 Extended ReferenceRead(std::string text, char separator)
 {
     for (char &c : text)
         if (c == separator)
             c = '.';
-    return strtold_l(text.c_str(), nullptr, CLocale());
+    return ReadInCLocale(text);
 }
 
 // A written number as significant digits without trailing zeros and the scientific exponent,
@@ -677,8 +692,9 @@ private slots:
     // The C library's global locale changes nothing: the conversions use only the separator given.
     void globalLocaleChangesNothing()
     {
-        if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr)
-            QSKIP("the locale ru_RU.UTF-8 is not installed here");
+        // A Russian locale, as the C library of each platform names it.
+        if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr && std::setlocale(LC_ALL, "Russian_Russia.1251") == nullptr)
+            QSKIP("no Russian locale is installed here");
         struct Restore {
             ~Restore() { std::setlocale(LC_ALL, "C"); }
         } restore;

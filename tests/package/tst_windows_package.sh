@@ -9,7 +9,9 @@ wine=$1 prefix=$2 msi=$3 newer_msi=$4 exe=$5 version=$6 newer_version=$7
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 program_dir="$prefix/drive_c/Program Files/Telescope Calculator"
-shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Расчет параметров телескопа.lnk"
+# The entry belongs in the common Start menu (the package installs for every user); Wine's msiexec
+# puts it in the installing user's.
+shortcuts() { find "$prefix/drive_c" -path '*/Start Menu/Programs/Расчет параметров телескопа.lnk' | wc -l; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 failures=0
 
@@ -40,7 +42,7 @@ rm -rf "$prefix"
 
 check "silent install of $(basename "$msi")" "$wine" msiexec /i "$msi" /qn
 check "the program under Program Files is the built one" cmp -s "$exe" "$program_dir/telescope-calc.exe"
-check "the Start-menu entry" test -f "$shortcut"
+check "the Start-menu entry, under its Russian title" test "$(shortcuts)" -eq 1
 check "one entry among the installed programs" test "$(listed | wc -l)" -eq 1
 check "listed with its version" test "$(listed_value DisplayVersion)" = "$version"
 check "listed with its publisher" test "$(listed_value Publisher)" = "Telescope Calculator developers"
@@ -49,12 +51,12 @@ check "silent install of the newer $(basename "$newer_msi") over it" "$wine" msi
 check "still one entry among the installed programs" test "$(listed | wc -l)" -eq 1
 check "listed with the newer version" test "$(listed_value DisplayVersion)" = "$newer_version"
 check "one copy of the program" test "$(find "$prefix/drive_c" -iname telescope-calc.exe | wc -l)" -eq 1
-check "the Start-menu entry is kept" test -f "$shortcut"
+check "the Start-menu entry is kept" test "$(shortcuts)" -eq 1
 
 check "silent uninstall" "$wine" msiexec /x "$newer_msi" /qn
 check "the program is gone" test ! -e "$program_dir/telescope-calc.exe"
 check "its folder is gone" test ! -e "$program_dir"
-check "the Start-menu entry is gone" test ! -e "$shortcut"
+check "the Start-menu entry is gone" test "$(shortcuts)" -eq 0
 check "no entry among the installed programs" test -z "$(listed)"
 
 echo "Totals: $failures failed"
