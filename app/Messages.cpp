@@ -52,7 +52,10 @@ public:
         const int ch = metrics.height();
         const int wrapWidth = QGuiApplication::primaryScreen()->geometry().width() / 2;
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        const QSize textSize = metrics.boundingRect(QRect(0, 0, wrapWidth, 0), flags, text).size();
+        QSize textSize = metrics.boundingRect(QRect(0, 0, wrapWidth, 0), flags, text).size();
+        // The label wraps the text again at the width found. Where glyph advances are fractional
+        // (Windows) that width can fall short of its widest line, which then wraps once more.
+        textSize.setHeight(metrics.boundingRect(QRect(0, 0, textSize.width(), 0), flags, text).height());
 
         const MessageLayout layout =
             ComputeMessageLayout(cw, ch, textSize, metrics.horizontalAdvance(QStringLiteral("OK")));

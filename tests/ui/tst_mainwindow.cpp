@@ -29,6 +29,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 struct StoredControl {
@@ -58,12 +62,34 @@ bool SizedByBuildSetting(const QString &name) { return name == "Label23" || name
 bool IsHeading(const QString &name) { return name == "Label1" || name == "Label21" || name == "Label22"; }
 
 // Captions whose stored box is a pixel narrower than their text in Tahoma at 11 px, and the width
-// that text takes there: "см" 12 px in a box of 11, "m" 9 px in a box of 8.
+// that text takes there. On Linux (FreeType): "см" 12 px in a box of 11, "m" 9 px in a box of 8. On
+// Windows, whose renderer rounds its own way, the width is Windows' own measure of the text.
+#ifdef _WIN32
+int GdiTextWidth(const wchar_t *text)
+{
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    HGDIOBJ previous = SelectObject(screen, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(screen, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(screen, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return size.cx;
+}
+#endif
+
 int FittedWidthAt96(const QString &name)
 {
-    if (name == "Label7" || name == "Label8" || name == "Label11" || name == "Label12")
-        return 12;
-    return name == "Label16" ? 9 : 0;
+    const bool centimetres = name == "Label7" || name == "Label8" || name == "Label11" || name == "Label12";
+    if (!centimetres && name != "Label16")
+        return 0;
+#ifdef _WIN32
+    return GdiTextWidth(centimetres ? L"см" : L"m");
+#else
+    return centimetres ? 12 : 9;
+#endif
 }
 
 // Where the stored window's outer top-left corner goes.
@@ -432,6 +458,10 @@ private slots:
         QFETCH(int, ppi);
         QFETCH(QSize, screen);
         QFETCH(QPoint, place);
+#ifdef _WIN32
+        QSKIP("needs Qt's offscreen platform, which this Windows build lacks, to give a screen its size and "
+              "resolution; the scaled layout and the placement rule are checked in this process");
+#endif
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QFile config(folder.filePath("screen.json"));
@@ -848,9 +878,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, accessible);
-        QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(Control(name.toLatin1().constData()));
-        QVERIFY(interface != nullptr);
-        QCOMPARE(interface->text(QAccessible::Name), accessible);
+        QAccessibleInterface *control = QAccessible::queryAccessibleInterface(Control(name.toLatin1().constData()));
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->text(QAccessible::Name), accessible);
     }
 
     // --- show states and closing -----------------------------------------------------------------
