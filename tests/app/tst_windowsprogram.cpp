@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QtTest>
 
+#include <string>
+#include <vector>
+
 #include <windows.h>
 
 namespace {
@@ -88,7 +91,17 @@ QRect Inside(const QRect &box) { return box.adjusted(3, 3, -3, -3); }
 
 class Program {
 public:
-    explicit Program(const QStringList &arguments = {}) { process_.start(ProgramPath(), arguments); }
+    // showCommand: what the launcher writes into the start-up information, if anything.
+    explicit Program(const QStringList &arguments = {}, int showCommand = -1)
+    {
+        if (showCommand >= 0) {
+            process_.setCreateProcessArgumentsModifier([showCommand](QProcess::CreateProcessArguments *launch) {
+                launch->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+                launch->startupInfo->wShowWindow = static_cast<WORD>(showCommand);
+            });
+        }
+        process_.start(ProgramPath(), arguments);
+    }
     ~Program()
     {
         if (process_.state() != QProcess::NotRunning) {
@@ -146,6 +159,79 @@ private slots:
                  qPrintable(QStringLiteral("frame from x = %1, client from x = %2").arg(outer.left).arg(clientOrigin.x)));
         QVERIFY(!IsZoomed(hwnd));
         QVERIFY(!IsIconic(hwnd));
+    }
+
+    // What Explorer and the installer read from the file: the icon, the version, the manifest.
+    void carriesItsResources()
+    {
+        const std::wstring path = ProgramPath().toStdWString();
+        HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        QVERIFY(image != nullptr);
+        struct Release {
+            HMODULE image;
+            ~Release() { FreeLibrary(image); }
+        } release{image};
+
+        // MAINICON holds the 32 x 32 image in 16 colours among its sizes.
+        HRSRC group = FindResourceW(image, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+        QVERIFY(group != nullptr);
+        const auto *directory = static_cast<const BYTE *>(LockResource(LoadResource(image, group)));
+        QVERIFY(directory != nullptr);
+        const int count = directory[4] | directory[5] << 8;
+        bool sixteenColours = false;
+        for (int i = 0; i < count; ++i) {
+            const BYTE *entry = directory + 6 + 14 * i; // width, height, colours, reserved, planes, bits, ...
+            sixteenColours = sixteenColours || (entry[0] == 32 && entry[1] == 32 && (entry[2] == 16 || entry[6] == 4));
+        }
+        QVERIFY2(sixteenColours, qPrintable(QStringLiteral("%1 images, none of 32 x 32 in 16 colours").arg(count)));
+
+        // The version information, as the file's properties show it.
+        DWORD handle = 0;
+        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+        QVERIFY(size > 0);
+        std::vector<char> info(size);
+        QVERIFY(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+        const auto value = [&info](const wchar_t *name) {
+            wchar_t *text = nullptr;
+            UINT length = 0;
+            const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+            if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void **>(&text), &length) || length == 0)
+                return QString();
+            return QString::fromWCharArray(text);
+        };
+        QCOMPARE(value(L"ProductName"), QStringLiteral("Telescope Calculator"));
+        QCOMPARE(value(L"ProductVersion"), QStringLiteral(TELESCOPE_VERSION));
+        QCOMPARE(value(L"OriginalFilename"), QStringLiteral("telescope-calc.exe"));
+        QVERIFY(value(L"LegalCopyright").contains(QStringLiteral("GPL-3.0-or-later")));
+
+        // The manifest: aware of each screen's pixels per inch, so that Windows does not stretch it.
+        HRSRC manifest = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)); // RT_MANIFEST
+        QVERIFY(manifest != nullptr);
+        const QByteArray text(static_cast<const char *>(LockResource(LoadResource(image, manifest))),
+                              static_cast<qsizetype>(SizeofResource(image, manifest)));
+        QVERIFY(text.contains("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2</dpiAwareness>"));
+    }
+
+    void showsAsTheLauncherAsks_data()
+    {
+        QTest::addColumn<int>("showCommand");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("maximised (3)") << 3 << true << false;
+        QTest::newRow("minimised without activating (7)") << 7 << false << true;
+        QTest::newRow("normal (1)") << 1 << false << false;
+        QTest::newRow("show default (10)") << 10 << false << false;
+    }
+    void showsAsTheLauncherAsks()
+    {
+        QFETCH(int, showCommand);
+        QFETCH(bool, maximised);
+        QFETCH(bool, minimised);
+        Program program({}, showCommand);
+        const HWND hwnd = program.Window();
+        QVERIFY(hwnd != nullptr);
+        QTRY_COMPARE(IsZoomed(hwnd) != FALSE, maximised);
+        QTRY_COMPARE(IsIconic(hwnd) != FALSE, minimised);
     }
 
     void enterComputesTheInitialInputs()
