@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Start-up time, resident memory and idle cost of the program, beside a plain Qt Widgets window with
-# as many controls (bench/baseline), both on a private headless X display.
-#   start-up: from the launch until the X server reports the window mapped (MapNotify, seen by xev)
-#   memory:   VmRSS one second after the window is mapped
-#   idle:     processor time (utime + stime, all threads) and context switches (all threads) over
-#             5 seconds in which nothing happens
+# Start-up time, resident memory and idle cost of the program, beside a plain Qt Widgets window of the
+# same size with as many controls (bench/baseline), both on a private headless X display.
+#   mapped:      from the launch until the X server reports the window mapped (MapNotify)
+#   first paint: from the launch until the window first shows the picture it settles on (its pixels
+#                sampled about every millisecond by bench/baseline/StartupProbe.cpp)
+#   memory:      VmRSS once the window has settled (1.5 s after it is mapped)
+#   idle:        processor time (utime + stime, all threads) and context switches (all threads) over
+#                5 seconds in which nothing happens
 # Usage: bench/startup-bench.sh [BUILD_DIR] [RUNS]     (default: ./build, 10 runs)
-# Needs: xvfb, x11-utils (xev), cmake and the Qt development files.
+# Needs: xvfb, libx11-dev, cmake and the Qt development files.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,6 +18,8 @@ idle_seconds=5
 program=$build/app/telescope-calc
 baseline_build=$build/bench-baseline
 baseline=$baseline_build/empty-window
+probe=$baseline_build/startup-probe
+settle_ms=1500
 
 [ -x "$program" ] || { echo "startup-bench: build the program first: $program" >&2; exit 1; }
 cmake -S "$root/bench/baseline" -B "$baseline_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -39,34 +43,25 @@ context_switches() {
 }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 
-# One launch: prints "startup_ms rss_kib idle_cpu_ms idle_context_switches".
+# One launch: prints "mapped_ms painted_ms rss_kib idle_cpu_ms idle_context_switches".
 measure() {
-  local mapped="$work/mapped"
-  : >"$mapped"
-  stdbuf -oL xev -root -event substructure >"$work/events" &
-  local watcher=$!
-  sleep 0.3 # xev has selected its events
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1 &
-  local pid=$!
-  local end=""
-  for _ in $(seq 2000); do
-    if grep -q '^MapNotify' "$work/events"; then end=$EPOCHREALTIME; break; fi
-    sleep 0.002
-  done
-  kill "$watcher"
-  wait "$watcher" 2>/dev/null || true
-  [ -n "$end" ] || { echo "startup-bench: no window was mapped by $1" >&2; kill "$pid"; return 1; }
-  sleep 1
+  local out=$work/probe
+  : >"$out"
+  "$probe" "$settle_ms" "$@" >"$out" 2>/dev/null &
+  local probe_pid=$!
+  while [ ! -s "$out" ] && kill -0 "$probe_pid" 2>/dev/null; do sleep 0.05; done
+  local pid mapped painted
+  read -r pid mapped painted <"$out" || true
+  [ -n "$painted" ] || { echo "startup-bench: no window was mapped by $1" >&2; return 1; }
   local rss cpu0 ctx0 cpu1 ctx1
   rss=$(rss_kib "$pid")
   cpu0=$(cpu_ticks "$pid"); ctx0=$(context_switches "$pid")
   sleep "$idle_seconds"
   cpu1=$(cpu_ticks "$pid"); ctx1=$(context_switches "$pid")
   kill -TERM "$pid"
-  wait "$pid" 2>/dev/null || true
-  awk -v s="$start" -v e="$end" -v r="$rss" -v c=$((cpu1 - cpu0)) -v t="$ticks" -v x=$((ctx1 - ctx0)) \
-    'BEGIN { printf "%.1f %d %.0f %d\n", (e - s) * 1000, r, c * 1000 / t, x }'
+  wait "$probe_pid" 2>/dev/null || true # the probe reaps the program
+  awk -v m="$mapped" -v p="$painted" -v r="$rss" -v c=$((cpu1 - cpu0)) -v t="$ticks" -v x=$((ctx1 - ctx0)) \
+    'BEGIN { printf "%.1f %.1f %d %.0f %d\n", m, p, r, c * 1000 / t, x }'
 }
 
 # Median of a column of numbers.
@@ -77,13 +72,21 @@ warm() { # a first launch fills the file cache; not counted
   local pid=$!; sleep 2; kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
 }
 
+values() { cut -d' ' -f"$2" "$work/$1.txt"; }
+
 summary() {
-  local name=$1 results="$work/$1.txt"
-  printf '%-16s start-up median %6.1f ms (min %6.1f, max %6.1f)   RSS %6d KiB   idle %d s: CPU %s ms, context switches %s\n' \
-    "$name" "$(cut -d' ' -f1 "$results" | median)" \
-    "$(cut -d' ' -f1 "$results" | sort -n | head -1)" "$(cut -d' ' -f1 "$results" | sort -n | tail -1)" \
-    "$(cut -d' ' -f2 "$results" | median)" "$idle_seconds" \
-    "$(cut -d' ' -f3 "$results" | sort -n | tail -1)" "$(cut -d' ' -f4 "$results" | sort -n | tail -1)"
+  local name=$1
+  printf '%-16s mapped %6.1f ms (%6.1f .. %6.1f)   first paint %6.1f ms (%6.1f .. %6.1f)   RSS %6d KiB   idle %d s: CPU %s ms, context switches %s\n' \
+    "$name" "$(values "$name" 1 | median)" "$(values "$name" 1 | sort -n | head -1)" "$(values "$name" 1 | sort -n | tail -1)" \
+    "$(values "$name" 2 | median)" "$(values "$name" 2 | sort -n | head -1)" "$(values "$name" 2 | sort -n | tail -1)" \
+    "$(values "$name" 3 | median)" "$idle_seconds" \
+    "$(values "$name" 4 | sort -n | tail -1)" "$(values "$name" 5 | sort -n | tail -1)"
+}
+
+# The ratio of the program's median to the yardstick's, for one column.
+ratio() {
+  awk -v a="$(values telescope-calc "$1" | median)" -v b="$(values empty-window "$1" | median)" \
+    'BEGIN { printf "%.3f", a / b }'
 }
 
 # The two programs take turns, so that whatever else the machine is doing weighs on both alike.
@@ -95,6 +98,7 @@ for _ in $(seq "$runs"); do
   measure "$baseline" >>"$work/empty-window.txt"
   measure "$program" >>"$work/telescope-calc.txt"
 done
-echo "runs: $runs each, taking turns; idle figures are the largest of all runs"
+echo "runs: $runs each, taking turns; medians (min .. max); idle figures are the largest of all runs"
 summary empty-window
 summary telescope-calc
+echo "telescope-calc / empty-window: mapped $(ratio 1) x, first paint $(ratio 2) x, RSS $(ratio 3) x"

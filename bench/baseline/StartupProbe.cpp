@@ -1,0 +1,135 @@
+// Starts a program on the current X display and times its window: from the launch to the MapNotify of
+// its first top-level window, and to its first complete paint, the first moment the window's pixels
+// are what they will still be once the program has settled. Then prints
+//   <pid> <mapped ms> <first complete paint ms>
+// for bench/startup-bench.sh, which goes on to measure the program's memory and idle cost and ends it;
+// the probe waits for it and exits with it. A program that maps no window within 20 s is ended.
+// Usage: startup-probe SETTLE_MS PROGRAM [ARGS...]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <csignal>
+#include <functional>
+#include <string_view>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A window may change size or go away between two requests: such errors only end that sample.
+int IgnoreErrors(Display *, XErrorEvent *) { return 0; }
+
+struct Frame {
+    double ms;
+    std::size_t hash;
+};
+
+// One sample of the window's pixels, hashed; nothing when it cannot be read at that moment.
+bool Sample(Display *display, Window window, std::size_t &hash)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+    hash = std::hash<std::string_view>{}(std::string_view(image->data, size)) ^
+           (static_cast<std::size_t>(attributes.width) << 32 | static_cast<std::size_t>(attributes.height));
+    XDestroyImage(image);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: startup-probe SETTLE_MS PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    const double settleMs = std::atof(argv[1]);
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "startup-probe: cannot open the display\n");
+        return 1;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
+
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[2], argv + 2);
+        _exit(127);
+    }
+    if (pid < 0) {
+        std::perror("startup-probe: fork");
+        return 1;
+    }
+
+    // The program's first top-level window; tooltips and menus are override-redirect and not counted.
+    constexpr double kMapTimeoutMs = 20000;
+    Window window = 0;
+    double mappedMs = 0;
+    while (window == 0) {
+        if (XPending(display) == 0) {
+            if (MillisecondsSince(start) > kMapTimeoutMs) {
+                std::fprintf(stderr, "startup-probe: %s mapped no window\n", argv[2]);
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                return 1;
+            }
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, 100);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify && !event.xmap.override_redirect) {
+            window = event.xmap.window;
+            mappedMs = MillisecondsSince(start);
+        }
+    }
+
+    std::vector<Frame> frames;
+    while (MillisecondsSince(start) < mappedMs + settleMs) {
+        std::size_t hash = 0;
+        if (Sample(display, window, hash))
+            frames.push_back({MillisecondsSince(start), hash});
+        usleep(1000); // leave the X server to the program between samples
+    }
+    if (frames.empty()) {
+        std::fprintf(stderr, "startup-probe: the window could not be read\n");
+        return 1;
+    }
+    // The first sample that already shows the settled picture.
+    const std::size_t settled = frames.back().hash;
+    double paintedMs = frames.back().ms;
+    for (const Frame &frame : frames) {
+        if (frame.hash == settled) {
+            paintedMs = frame.ms;
+            break;
+        }
+    }
+    std::printf("%d %.1f %.1f\n", static_cast<int>(pid), mappedMs, paintedMs);
+    std::fflush(stdout);
+    XCloseDisplay(display);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return 0;
+}
