@@ -19,6 +19,22 @@ constexpr int kFormDigits = 18;
 constexpr std::uint64_t kTenTo17 = powers::kInteger[17];
 constexpr std::uint64_t kTenTo18 = powers::kInteger[18];
 
+// The argument policy, in one place: an argument out of range is taken in, never refused. A
+// precision outside 2..18 counts as the nearer end; exponent digits outside 0..4 count as 0.
+constexpr int kMinPrecision = 2;
+constexpr int kMaxExponentDigits = 4;
+
+struct Arguments {
+    int precision;
+    int exponentDigits;
+};
+
+constexpr Arguments InRange(int precision, int exponentDigits)
+{
+    return {precision < kMinPrecision ? kMinPrecision : precision > kFormDigits ? kFormDigits : precision,
+            exponentDigits < 0 || exponentDigits > kMaxExponentDigits ? 0 : exponentDigits};
+}
+
 // 5^0 .. 5^27: every one below 2^63.
 constexpr int kMaxSmallPowerOfFive = 27;
 constexpr auto kPowersOfFive = [] {
@@ -255,12 +271,7 @@ std::string Layout(bool negative, DecimalForm form, int precision, int exponentD
 
 std::string NumberToText(Extended value, int precision, int digits)
 {
-    if (precision < 2)
-        precision = 2;
-    else if (precision > kFormDigits)
-        precision = kFormDigits;
-    if (digits < 0 || digits > 4)
-        digits = 0;
+    const Arguments arguments = InRange(precision, digits);
 
     const Fields fields = FieldsOf(value);
     const int field = fields.ExponentField();
@@ -278,8 +289,8 @@ std::string NumberToText(Extended value, int precision, int digits)
         return "NAN";
 
     const int e = field - kExponentBias - kSignificandShift;
-    const DecimalForm form = CutToPrecision(RoundTo18Digits(fields.significand, e), precision);
-    return Layout(fields.Negative(), form, precision, digits);
+    const DecimalForm form = CutToPrecision(RoundTo18Digits(fields.significand, e), arguments.precision);
+    return Layout(fields.Negative(), form, arguments.precision, arguments.exponentDigits);
 }
 
 } // namespace calc

@@ -290,8 +290,16 @@ private slots:
         QTest::newRow("precision 19 counts as 18") << Div(100, 3) << 19 << 0 << std::string("33.3333333333333333");
         QTest::newRow("precision maximum int counts as 18")
             << Div(200, 3) << std::numeric_limits<int>::max() << 0 << std::string("66.6666666666666667");
+        QTest::newRow("precision 2 is kept") << Div(100, 3) << 2 << 0 << std::string("33");
+        QTest::newRow("precision 18 is kept") << Div(100, 3) << 18 << 0 << std::string("33.3333333333333333");
         QTest::newRow("exponent digits -1 count as 0") << 1e-5L << 2 << -1 << std::string("1E-5");
         QTest::newRow("exponent digits 5 count as 0") << 1e-5L << 2 << 5 << std::string("1E-5");
+        QTest::newRow("exponent digits minimum int count as 0")
+            << 1e-5L << 2 << std::numeric_limits<int>::min() << std::string("1E-5");
+        QTest::newRow("exponent digits maximum int count as 0, not 4")
+            << 1e-5L << 2 << std::numeric_limits<int>::max() << std::string("1E-5");
+        QTest::newRow("exponent digits 4 are kept") << 1e-5L << 2 << 4 << std::string("1E-0005");
+        QTest::newRow("exponent digits 0 are kept") << 1e100L << 2 << 0 << std::string("1E100");
 
         // Values without digits.
         const Extended infinity = Limits::infinity();
