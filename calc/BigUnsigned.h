@@ -2,17 +2,44 @@
 // no allocation, only the operations those conversions need.
 #pragma once
 
+#include "PowersOfTen.h"
+
+#include <array>
 #include <cassert>
 #include <cstdint>
 
 namespace calc::detail {
 
+// The number of bits of 5^n, 0 <= n <= 10000, counted on 5^n itself, built here at compile time.
+consteval int BitLengthOfPowerOfFive(int n)
+{
+    std::array<std::uint64_t, 365> limbs{}; // 5^10000 < 2^23220 < 2^(64 * 365)
+    limbs[0] = 1;
+    int size = 1;
+    for (; n > 0; n -= n < powers::kMaxFivePower ? n : powers::kMaxFivePower) {
+        const std::uint64_t factor = powers::kFive[n < powers::kMaxFivePower ? n : powers::kMaxFivePower];
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const unsigned __int128 product = static_cast<unsigned __int128>(limbs[i]) * factor + carry;
+            limbs[i] = static_cast<std::uint64_t>(product);
+            carry = static_cast<std::uint64_t>(product >> 64);
+        }
+        if (carry != 0)
+            limbs[size++] = carry;
+    }
+    int bits = 64 * (size - 1);
+    for (std::uint64_t top = limbs[size - 1]; top != 0; top >>= 1)
+        ++bits;
+    return bits;
+}
+static_assert(BitLengthOfPowerOfFive(0) == 1 && BitLengthOfPowerOfFive(1) == 3 && BitLengthOfPowerOfFive(27) == 63 &&
+              BitLengthOfPowerOfFive(28) == 66);
+
+// Capacity is the number of 64-bit limbs.
+template <int Capacity>
 class BigUnsigned {
 public:
-    // The largest number a conversion builds is m * 5^4949 with m < 2^64 (the smallest normal
-    // value, scaled up to 18 digits), below 2^(64 + 11492) = 2^11556: 181 limbs; a product of the
-    // divisor and a quotient estimate stays below twice the dividend. 184 limbs leave room.
-    static constexpr int kCapacity = 184;
+    static constexpr int kCapacity = Capacity;
 
     explicit BigUnsigned(std::uint64_t value) : size_(value != 0 ? 1 : 0) { limbs_[0] = value; }
 
@@ -43,14 +70,11 @@ public:
     void MultiplyByPowerOfFive(int exponent)
     {
         assert(exponent >= 0);
-        // 5^27 = 7450580596923828125 is the largest power of five below 2^64.
-        constexpr std::uint64_t kFiveTo27 = 7450580596923828125ULL;
-        for (; exponent >= 27; exponent -= 27)
-            MultiplyBy(kFiveTo27);
-        std::uint64_t rest = 1;
-        for (; exponent > 0; --exponent)
-            rest *= 5;
-        MultiplyBy(rest);
+        // In steps of the largest power of five below 2^64, then one of the rest.
+        constexpr int kStep = powers::kMaxFivePower;
+        for (; exponent >= kStep; exponent -= kStep)
+            MultiplyBy(powers::kFive[kStep]);
+        MultiplyBy(powers::kFive[static_cast<std::size_t>(exponent)]);
     }
 
     void ShiftLeft(int bits)
@@ -133,10 +157,12 @@ private:
 
 // floor(dividend / divisor), leaving the remainder in dividend.
 // Precondition: the quotient is below 2^64, the divisor is not zero.
-inline std::uint64_t DivideSmallQuotient(BigUnsigned &dividend, const BigUnsigned &divisor)
+template <int Capacity>
+std::uint64_t DivideSmallQuotient(BigUnsigned<Capacity> &dividend, const BigUnsigned<Capacity> &divisor)
 {
+    using Big = BigUnsigned<Capacity>;
     assert(!divisor.IsZero());
-    if (BigUnsigned::Compare(dividend, divisor) < 0)
+    if (Big::Compare(dividend, divisor) < 0)
         return 0;
     // With a = ta * 2^sa + (less than 2^sa) and b likewise, a / b lies between ta / (tb + 1) and
     // (ta + 1) / tb times 2^(sa - sb); both tops are at least 2^63 and the quotient below 2^64, so the
@@ -150,14 +176,14 @@ inline std::uint64_t DivideSmallQuotient(BigUnsigned &dividend, const BigUnsigne
     const unsigned __int128 estimate = ratio >> (64 - scale);
     std::uint64_t quotient = estimate > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(estimate);
 
-    BigUnsigned product(divisor);
+    Big product(divisor);
     product.MultiplyBy(quotient);
-    while (BigUnsigned::Compare(product, dividend) > 0) {
+    while (Big::Compare(product, dividend) > 0) {
         product.Subtract(divisor);
         --quotient;
     }
     dividend.Subtract(product);
-    while (BigUnsigned::Compare(dividend, divisor) >= 0) {
+    while (Big::Compare(dividend, divisor) >= 0) {
         dividend.Subtract(divisor);
         ++quotient;
     }
