@@ -4,53 +4,28 @@
 
 #include "PowersOfTen.h"
 
-#include <array>
 #include <cassert>
 #include <cstdint>
 
 namespace calc::detail {
 
-// The number of bits of 5^n, 0 <= n <= 10000, counted on 5^n itself, built here at compile time.
-consteval int BitLengthOfPowerOfFive(int n)
-{
-    std::array<std::uint64_t, 365> limbs{}; // 5^10000 < 2^23220 < 2^(64 * 365)
-    limbs[0] = 1;
-    int size = 1;
-    for (; n > 0; n -= n < powers::kMaxFivePower ? n : powers::kMaxFivePower) {
-        const std::uint64_t factor = powers::kFive[n < powers::kMaxFivePower ? n : powers::kMaxFivePower];
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size; ++i) {
-            const unsigned __int128 product = static_cast<unsigned __int128>(limbs[i]) * factor + carry;
-            limbs[i] = static_cast<std::uint64_t>(product);
-            carry = static_cast<std::uint64_t>(product >> 64);
-        }
-        if (carry != 0)
-            limbs[size++] = carry;
-    }
-    int bits = 64 * (size - 1);
-    for (std::uint64_t top = limbs[size - 1]; top != 0; top >>= 1)
-        ++bits;
-    return bits;
-}
-static_assert(BitLengthOfPowerOfFive(0) == 1 && BitLengthOfPowerOfFive(1) == 3 && BitLengthOfPowerOfFive(27) == 63 &&
-              BitLengthOfPowerOfFive(28) == 66);
-
-// Capacity is the number of 64-bit limbs.
+// Capacity is the number of 64-bit limbs. Usable in constant expressions too: no limb above the
+// size is read before it is written.
 template <int Capacity>
 class BigUnsigned {
 public:
     static constexpr int kCapacity = Capacity;
 
-    explicit BigUnsigned(std::uint64_t value) : size_(value != 0 ? 1 : 0) { limbs_[0] = value; }
+    constexpr explicit BigUnsigned(std::uint64_t value) : size_(value != 0 ? 1 : 0) { limbs_[0] = value; }
 
-    bool IsZero() const { return size_ == 0; }
+    constexpr bool IsZero() const { return size_ == 0; }
 
-    int BitLength() const
+    constexpr int BitLength() const
     {
         return size_ == 0 ? 0 : 64 * size_ - __builtin_clzll(limbs_[size_ - 1]);
     }
 
-    void MultiplyBy(std::uint64_t factor)
+    constexpr void MultiplyBy(std::uint64_t factor)
     {
         if (factor == 0) {
             size_ = 0;
@@ -67,7 +42,7 @@ public:
             Push(carry);
     }
 
-    void MultiplyByPowerOfFive(int exponent)
+    constexpr void MultiplyByPowerOfFive(int exponent)
     {
         assert(exponent >= 0);
         // In steps of the largest power of five below 2^64, then one of the rest.
@@ -77,7 +52,7 @@ public:
         MultiplyBy(powers::kFive[static_cast<std::size_t>(exponent)]);
     }
 
-    void ShiftLeft(int bits)
+    constexpr void ShiftLeft(int bits)
     {
         assert(bits >= 0);
         if (size_ == 0 || bits == 0)
@@ -102,7 +77,7 @@ public:
     }
 
     // Precondition: *this >= other.
-    void Subtract(const BigUnsigned &other)
+    constexpr void Subtract(const BigUnsigned &other)
     {
         assert(Compare(*this, other) >= 0);
         std::uint64_t borrow = 0;
@@ -120,7 +95,7 @@ public:
     // The 64 bits below the highest set bit, that bit included, and their place: the number lies in
     // [top * 2^shift, (top + 1) * 2^shift). shift is negative for numbers of fewer than 64 bits.
     // Precondition: not zero.
-    std::uint64_t Top64(int &shift) const
+    constexpr std::uint64_t Top64(int &shift) const
     {
         assert(size_ > 0);
         const int length = BitLength();
@@ -134,7 +109,7 @@ public:
         return top;
     }
 
-    static int Compare(const BigUnsigned &a, const BigUnsigned &b)
+    static constexpr int Compare(const BigUnsigned &a, const BigUnsigned &b)
     {
         if (a.size_ != b.size_)
             return a.size_ < b.size_ ? -1 : 1;
@@ -145,7 +120,7 @@ public:
     }
 
 private:
-    void Push(std::uint64_t limb)
+    constexpr void Push(std::uint64_t limb)
     {
         assert(size_ < kCapacity);
         limbs_[size_++] = limb;
@@ -189,5 +164,15 @@ std::uint64_t DivideSmallQuotient(BigUnsigned<Capacity> &dividend, const BigUnsi
     }
     return quotient;
 }
+
+// The number of bits of 5^n, 0 <= n <= 10000, counted on 5^n itself, made at compile time.
+consteval int BitLengthOfPowerOfFive(int n)
+{
+    BigUnsigned<365> power(1); // 5^10000 < 2^23220 < 2^(64 * 365)
+    power.MultiplyByPowerOfFive(n);
+    return power.BitLength();
+}
+static_assert(BitLengthOfPowerOfFive(0) == 1 && BitLengthOfPowerOfFive(1) == 3 && BitLengthOfPowerOfFive(27) == 63 &&
+              BitLengthOfPowerOfFive(28) == 66);
 
 } // namespace calc::detail
