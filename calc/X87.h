@@ -14,7 +14,8 @@ inline constexpr unsigned short kZeroDivideFlag = 0x0004; // ZE
 inline constexpr unsigned short kOverflowFlag = 0x0008;   // OE
 inline constexpr unsigned short kUnderflowFlag = 0x0010;  // UE
 inline constexpr unsigned short kPrecisionFlag = 0x0020;  // PE
-inline constexpr unsigned short kAllFlags = 0x003F;
+inline constexpr unsigned short kAllFlags =
+    kInvalidFlag | kDenormalFlag | kZeroDivideFlag | kOverflowFlag | kUnderflowFlag | kPrecisionFlag;
 
 // Control word fields. Its six exception masks lie at the bits of the status word's flags above:
 // a set bit masks that exception.
