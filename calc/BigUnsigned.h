@@ -2,28 +2,30 @@
 // no allocation, only the operations those conversions need.
 #pragma once
 
+#include "PowersOfTen.h"
+
 #include <cassert>
 #include <cstdint>
 
 namespace calc::detail {
 
+// Capacity is the number of 64-bit limbs. Usable in constant expressions too: no limb above the
+// size is read before it is written.
+template <int Capacity>
 class BigUnsigned {
 public:
-    // The largest number a conversion builds is m * 5^4949 with m < 2^64 (the smallest normal
-    // value, scaled up to 18 digits), below 2^(64 + 11492) = 2^11556: 181 limbs; a product of the
-    // divisor and a quotient estimate stays below twice the dividend. 184 limbs leave room.
-    static constexpr int kCapacity = 184;
+    static constexpr int kCapacity = Capacity;
 
-    explicit BigUnsigned(std::uint64_t value) : size_(value != 0 ? 1 : 0) { limbs_[0] = value; }
+    constexpr explicit BigUnsigned(std::uint64_t value) : size_(value != 0 ? 1 : 0) { limbs_[0] = value; }
 
-    bool IsZero() const { return size_ == 0; }
+    constexpr bool IsZero() const { return size_ == 0; }
 
-    int BitLength() const
+    constexpr int BitLength() const
     {
         return size_ == 0 ? 0 : 64 * size_ - __builtin_clzll(limbs_[size_ - 1]);
     }
 
-    void MultiplyBy(std::uint64_t factor)
+    constexpr void MultiplyBy(std::uint64_t factor)
     {
         if (factor == 0) {
             size_ = 0;
@@ -40,20 +42,17 @@ public:
             Push(carry);
     }
 
-    void MultiplyByPowerOfFive(int exponent)
+    constexpr void MultiplyByPowerOfFive(int exponent)
     {
         assert(exponent >= 0);
-        // 5^27 = 7450580596923828125 is the largest power of five below 2^64.
-        constexpr std::uint64_t kFiveTo27 = 7450580596923828125ULL;
-        for (; exponent >= 27; exponent -= 27)
-            MultiplyBy(kFiveTo27);
-        std::uint64_t rest = 1;
-        for (; exponent > 0; --exponent)
-            rest *= 5;
-        MultiplyBy(rest);
+        // In steps of the largest power of five below 2^64, then one of the rest.
+        constexpr int kStep = powers::kMaxFivePower;
+        for (; exponent >= kStep; exponent -= kStep)
+            MultiplyBy(powers::kFive[kStep]);
+        MultiplyBy(powers::kFive[static_cast<std::size_t>(exponent)]);
     }
 
-    void ShiftLeft(int bits)
+    constexpr void ShiftLeft(int bits)
     {
         assert(bits >= 0);
         if (size_ == 0 || bits == 0)
@@ -78,7 +77,7 @@ public:
     }
 
     // Precondition: *this >= other.
-    void Subtract(const BigUnsigned &other)
+    constexpr void Subtract(const BigUnsigned &other)
     {
         assert(Compare(*this, other) >= 0);
         std::uint64_t borrow = 0;
@@ -96,7 +95,7 @@ public:
     // The 64 bits below the highest set bit, that bit included, and their place: the number lies in
     // [top * 2^shift, (top + 1) * 2^shift). shift is negative for numbers of fewer than 64 bits.
     // Precondition: not zero.
-    std::uint64_t Top64(int &shift) const
+    constexpr std::uint64_t Top64(int &shift) const
     {
         assert(size_ > 0);
         const int length = BitLength();
@@ -110,7 +109,7 @@ public:
         return top;
     }
 
-    static int Compare(const BigUnsigned &a, const BigUnsigned &b)
+    static constexpr int Compare(const BigUnsigned &a, const BigUnsigned &b)
     {
         if (a.size_ != b.size_)
             return a.size_ < b.size_ ? -1 : 1;
@@ -121,7 +120,7 @@ public:
     }
 
 private:
-    void Push(std::uint64_t limb)
+    constexpr void Push(std::uint64_t limb)
     {
         assert(size_ < kCapacity);
         limbs_[size_++] = limb;
@@ -133,10 +132,12 @@ private:
 
 // floor(dividend / divisor), leaving the remainder in dividend.
 // Precondition: the quotient is below 2^64, the divisor is not zero.
-inline std::uint64_t DivideSmallQuotient(BigUnsigned &dividend, const BigUnsigned &divisor)
+template <int Capacity>
+std::uint64_t DivideSmallQuotient(BigUnsigned<Capacity> &dividend, const BigUnsigned<Capacity> &divisor)
 {
+    using Big = BigUnsigned<Capacity>;
     assert(!divisor.IsZero());
-    if (BigUnsigned::Compare(dividend, divisor) < 0)
+    if (Big::Compare(dividend, divisor) < 0)
         return 0;
     // With a = ta * 2^sa + (less than 2^sa) and b likewise, a / b lies between ta / (tb + 1) and
     // (ta + 1) / tb times 2^(sa - sb); both tops are at least 2^63 and the quotient below 2^64, so the
@@ -150,18 +151,28 @@ inline std::uint64_t DivideSmallQuotient(BigUnsigned &dividend, const BigUnsigne
     const unsigned __int128 estimate = ratio >> (64 - scale);
     std::uint64_t quotient = estimate > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(estimate);
 
-    BigUnsigned product(divisor);
+    Big product(divisor);
     product.MultiplyBy(quotient);
-    while (BigUnsigned::Compare(product, dividend) > 0) {
+    while (Big::Compare(product, dividend) > 0) {
         product.Subtract(divisor);
         --quotient;
     }
     dividend.Subtract(product);
-    while (BigUnsigned::Compare(dividend, divisor) >= 0) {
+    while (Big::Compare(dividend, divisor) >= 0) {
         dividend.Subtract(divisor);
         ++quotient;
     }
     return quotient;
 }
+
+// The number of bits of 5^n, 0 <= n <= 10000, counted on 5^n itself, made at compile time.
+consteval int BitLengthOfPowerOfFive(int n)
+{
+    BigUnsigned<365> power(1); // 5^10000 < 2^23220 < 2^(64 * 365)
+    power.MultiplyByPowerOfFive(n);
+    return power.BitLength();
+}
+static_assert(BitLengthOfPowerOfFive(0) == 1 && BitLengthOfPowerOfFive(1) == 3 && BitLengthOfPowerOfFive(27) == 63 &&
+              BitLengthOfPowerOfFive(28) == 66);
 
 } // namespace calc::detail

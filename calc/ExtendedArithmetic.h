@@ -17,11 +17,8 @@ namespace calc {
 using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must be the x87 80-bit format");
 
-// x87 control word of the arithmetic mode: precision control 64 bits (0x0300), rounding to nearest
-// (0x0000), all six exceptions masked (0x003F), and the reserved bit 6 that the FPU always reads as set.
-inline constexpr unsigned short kArithmeticControlWord = 0x037F;
-
-// Empties the x87 registers, clears every exception flag (x87 and SSE) and loads the mode.
+// Empties the x87 registers, clears every exception flag (x87 and SSE) and loads the mode
+// (kArithmeticControlWord, X87.h).
 void InitArithmeticMode();
 
 // The four operations, each one rounded operation that raises the error of its fault.

@@ -18,6 +18,10 @@ Extended TextToNumber(std::string_view text);
 // Writes a number in the general form with `precision` significant digits (2 to 18) and at least
 // `digits` exponent digits (0 to 4) in scientific notation:
 //   (100/3, 15, 0) -> "33.3333333333333",  (0.00001, 15, 0) -> "1E-5",  (99.96, 2, 4) -> "1E0002"
+// Arguments out of range are taken in, never refused, and nothing fails: a precision below 2 counts
+// as 2 and one above 18 as 18; exponent digits below 0 or above 4 count as 0, not as the nearer end:
+//   (100/3, 1, 0) -> "33",  (100/3, INT_MIN, 0) -> "33",  (100/3, 19, 0) -> "33.3333333333333333"
+//   (0.00001, 2, -1) -> "1E-5",  (0.00001, 2, 5) -> "1E-5",  (0.00001, 2, 4) -> "1E-0005"
 std::string NumberToText(Extended value, int precision, int digits);
 
 // Removes the characters of codes 0 to 32 at both ends: "\t 7 " -> "7", "1 3" -> "1 3", "   " -> "".

@@ -19,15 +19,25 @@ constexpr int kFormDigits = 18;
 constexpr std::uint64_t kTenTo17 = powers::kInteger[17];
 constexpr std::uint64_t kTenTo18 = powers::kInteger[18];
 
-// 5^0 .. 5^27: every one below 2^63.
-constexpr int kMaxSmallPowerOfFive = 27;
-constexpr auto kPowersOfFive = [] {
-    struct { std::uint64_t value[kMaxSmallPowerOfFive + 1]; } table{};
-    table.value[0] = 1;
-    for (int i = 1; i <= kMaxSmallPowerOfFive; ++i)
-        table.value[i] = table.value[i - 1] * 5;
-    return table;
-}();
+// The argument policy, in one place: an argument out of range is taken in, never refused. A
+// precision outside 2..18 counts as the nearer end; exponent digits outside 0..4 count as 0.
+constexpr int kMinPrecision = 2;
+constexpr int kMaxExponentDigits = 4;
+
+struct Arguments {
+    int precision;
+    int exponentDigits;
+};
+
+constexpr Arguments InRange(int precision, int exponentDigits)
+{
+    return {precision < kMinPrecision ? kMinPrecision : precision > kFormDigits ? kFormDigits : precision,
+            exponentDigits < 0 || exponentDigits > kMaxExponentDigits ? 0 : exponentDigits};
+}
+
+// The powers of five that a 64-bit integer holds: the divisions by 10^q for |q| up to this one run
+// in 128-bit integers.
+constexpr int kMaxSmallPowerOfFive = powers::kMaxFivePower;
 
 // Where a remainder lies against half of its divisor.
 enum class Rest { Zero, BelowHalf, Half, AboveHalf };
@@ -43,11 +53,28 @@ Rest CompareWithHalf(unsigned __int128 remainder, unsigned __int128 divisor)
 
 // floor(log10(2^n)), exact for |n| <= 16500 (checked against exact powers over that range):
 // 1292913986 = floor(log10(2) * 2^32).
-int FloorLog10OfPowerOfTwo(int n)
+constexpr int FloorLog10OfPowerOfTwo(int n)
 {
     assert(n >= -16500 && n <= 16500);
     return static_cast<int>((static_cast<std::int64_t>(n) * 1292913986) >> 32);
 }
+
+// The exponents q of the divisions by 10^q: RoundTo18Digits takes q = x - 17 with x estimated from
+// the binade of a normal value, 2^-16382 (the smallest normal value) to 2^16383.
+constexpr int kMinQuotientExponent =
+    FloorLog10OfPowerOfTwo(kMinNormalField - kExponentBias) - (kFormDigits - 1); // -4949
+constexpr int kMaxQuotientExponent =
+    FloorLog10OfPowerOfTwo(kMaxFiniteField - kExponentBias) - (kFormDigits - 1); // 4914
+// The largest power of five either side of a division needs.
+constexpr int kMaxPowerOfFive = -kMinQuotientExponent > kMaxQuotientExponent ? -kMinQuotientExponent
+                                                                              : kMaxQuotientExponent;
+
+// The largest number a division builds is a significand times that power, m * 5^4949 with
+// m < 2^64; a product of the divisor and a quotient estimate, a few units above a quotient of at
+// least 10^17, stays below twice it (the bit added below); and ShiftLeft wants one limb beyond its
+// result for the bits it moves up.
+constexpr int kLargestBits = kSignificandBits + detail::BitLengthOfPowerOfFive(kMaxPowerOfFive) + 1;
+using Big = detail::BigUnsigned<(kLargestBits + 63) / 64 + 1>;
 
 struct Quotient {
     std::uint64_t value; // floor(v / 10^q)
@@ -56,11 +83,14 @@ struct Quotient {
 
 // v = m * 2^e divided by 10^q, for |q| <= 27, exactly in 128-bit integers. The quotient is known to
 // lie in [10^17, 10^19), which bounds every intermediate below.
+static_assert(static_cast<unsigned __int128>(powers::kInteger[19]) * powers::kFive[kMaxSmallPowerOfFive] <
+                  static_cast<unsigned __int128>(1) << 126,
+              "10^19 * 5^27, the largest dividend of a division by 5^q, is below 2^126");
 Quotient DivideSmall(std::uint64_t m, int e, int q)
 {
     const int s = e - q; // v / 10^q = m * 2^s / 5^q
     if (q <= 0) {
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPowersOfFive.value[-q];
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * powers::kFive[static_cast<std::size_t>(-q)];
         if (s >= 0) {
             // scaled >= m >= 2^63 and the quotient is below 10^19 < 2^64: no room for a shift.
             assert(s == 0);
@@ -71,7 +101,7 @@ Quotient DivideSmall(std::uint64_t m, int e, int q)
         const unsigned __int128 divisor = static_cast<unsigned __int128>(1) << shift;
         return {static_cast<std::uint64_t>(scaled >> shift), CompareWithHalf(scaled & (divisor - 1), divisor)};
     }
-    const std::uint64_t five = kPowersOfFive.value[q];
+    const std::uint64_t five = powers::kFive[static_cast<std::size_t>(q)];
     if (s >= 0) {
         // The dividend is below 10^19 * 5^27 < 2^126.
         const unsigned __int128 dividend = static_cast<unsigned __int128>(m) << s;
@@ -82,16 +112,14 @@ Quotient DivideSmall(std::uint64_t m, int e, int q)
     return {static_cast<std::uint64_t>(m / divisor), CompareWithHalf(m % divisor, divisor)};
 }
 
-// 5^n for 0 <= n < 4968, from a table of every 216th power built on first use: at most eight
-// multiplications by 5^27 then, instead of up to 184.
-detail::BigUnsigned PowerOfFive(int n)
+// 5^n for 0 <= n <= kMaxPowerOfFive, from a table of every (8 * 27)th power built on first use: at
+// most eight multiplications by 5^27 then, instead of one for every 27 of n.
+Big PowerOfFive(int n)
 {
-    constexpr int kStep = 8 * 27;
-    // The largest |q| of a normal value is 4949 (the smallest normal value, 3.36e-4932, gives
-    // q = -4932 - 17), below 23 * 216 = 4968.
-    constexpr int kEntries = 23;
-    static const std::vector<detail::BigUnsigned> table = [] {
-        std::vector<detail::BigUnsigned> powers;
+    constexpr int kStep = 8 * kMaxSmallPowerOfFive;
+    constexpr int kEntries = kMaxPowerOfFive / kStep + 1;
+    static const std::vector<Big> table = [] {
+        std::vector<Big> powers;
         powers.reserve(kEntries);
         powers.emplace_back(1);
         for (int i = 1; i < kEntries; ++i) {
@@ -100,8 +128,8 @@ detail::BigUnsigned PowerOfFive(int n)
         }
         return powers;
     }();
-    assert(n >= 0 && n / kStep < kEntries);
-    detail::BigUnsigned power = table[static_cast<std::size_t>(n / kStep)];
+    assert(n >= 0 && n <= kMaxPowerOfFive);
+    Big power = table[static_cast<std::size_t>(n / kStep)];
     power.MultiplyByPowerOfFive(n % kStep);
     return power;
 }
@@ -110,10 +138,10 @@ detail::BigUnsigned PowerOfFive(int n)
 Quotient DivideLarge(std::uint64_t m, int e, int q)
 {
     const int s = e - q;
-    detail::BigUnsigned dividend = PowerOfFive(q < 0 ? -q : 0);
+    Big dividend = PowerOfFive(q < 0 ? -q : 0);
     dividend.MultiplyBy(m);
-    const detail::BigUnsigned divisor = [&] {
-        detail::BigUnsigned power = PowerOfFive(q > 0 ? q : 0);
+    const Big divisor = [&] {
+        Big power = PowerOfFive(q > 0 ? q : 0);
         if (s < 0)
             power.ShiftLeft(-s);
         return power;
@@ -124,7 +152,7 @@ Quotient DivideLarge(std::uint64_t m, int e, int q)
     if (dividend.IsZero())
         return {value, Rest::Zero};
     dividend.ShiftLeft(1);
-    const int order = detail::BigUnsigned::Compare(dividend, divisor);
+    const int order = Big::Compare(dividend, divisor);
     return {value, order < 0 ? Rest::BelowHalf : order == 0 ? Rest::Half : Rest::AboveHalf};
 }
 
@@ -255,12 +283,7 @@ std::string Layout(bool negative, DecimalForm form, int precision, int exponentD
 
 std::string NumberToText(Extended value, int precision, int digits)
 {
-    if (precision < 2)
-        precision = 2;
-    else if (precision > kFormDigits)
-        precision = kFormDigits;
-    if (digits < 0 || digits > 4)
-        digits = 0;
+    const Arguments arguments = InRange(precision, digits);
 
     const Fields fields = FieldsOf(value);
     const int field = fields.ExponentField();
@@ -278,8 +301,8 @@ std::string NumberToText(Extended value, int precision, int digits)
         return "NAN";
 
     const int e = field - kExponentBias - kSignificandShift;
-    const DecimalForm form = CutToPrecision(RoundTo18Digits(fields.significand, e), precision);
-    return Layout(fields.Negative(), form, precision, digits);
+    const DecimalForm form = CutToPrecision(RoundTo18Digits(fields.significand, e), arguments.precision);
+    return Layout(fields.Negative(), form, arguments.precision, arguments.exponentDigits);
 }
 
 } // namespace calc

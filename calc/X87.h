@@ -14,7 +14,15 @@ inline constexpr unsigned short kZeroDivideFlag = 0x0004; // ZE
 inline constexpr unsigned short kOverflowFlag = 0x0008;   // OE
 inline constexpr unsigned short kUnderflowFlag = 0x0010;  // UE
 inline constexpr unsigned short kPrecisionFlag = 0x0020;  // PE
-inline constexpr unsigned short kAllFlags = 0x003F;
+inline constexpr unsigned short kAllFlags =
+    kInvalidFlag | kDenormalFlag | kZeroDivideFlag | kOverflowFlag | kUnderflowFlag | kPrecisionFlag;
+
+// Control word fields. Its six exception masks lie at the bits of the status word's flags above:
+// a set bit masks that exception.
+inline constexpr unsigned short kAllExceptionMasks = kAllFlags;
+inline constexpr unsigned short kPrecision64Bits = 0x0300; // PC = 11: every result rounded to a 64-bit significand
+inline constexpr unsigned short kRoundToNearest = 0x0000;  // RC = 00: to nearest, ties to even
+inline constexpr unsigned short kReservedBit6 = 0x0040;    // reads as set, whatever was loaded
 
 inline unsigned short ControlWord()
 {
@@ -42,3 +50,12 @@ inline void Reset() { asm volatile("fninit" ::: "memory"); }
 inline void Pin(Extended &x) { asm volatile("" : "+m"(x)::"memory"); }
 
 } // namespace calc::x87
+
+namespace calc {
+
+// The control word of the arithmetic mode (ExtendedArithmetic.h), as the unit reads it back: every
+// exception masked, faults being found from the flags after each operation.
+inline constexpr unsigned short kArithmeticControlWord =
+    x87::kPrecision64Bits | x87::kRoundToNearest | x87::kAllExceptionMasks | x87::kReservedBit6;
+
+} // namespace calc

@@ -5,11 +5,14 @@
 //  - the text has at most 26 characters and follows the general form's grammar for the effective
 //    precision (2 to 18) and exponent digits (0 to 4, else 0), fixed or scientific as its
 //    exponent decides;
+//  - for every encoding the processor makes, the text is the exact decimal reference's
+//    (ExactDecimal.h), character for character;
 //  - its digits and exponent are those of the C library's 18-digit rounding, snprintf("%.17Le")
 //    under the "C" locale, then cut to the precision with halves going up;
 //  - read back and written again at the same precision it gives the same text;
 //  - the floating-point control word is unchanged and no fault flag is left behind.
 #include "Errors.h"
+#include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
@@ -192,6 +195,11 @@ void Check(const Input &input, char separator)
     // it (pseudo-denormals). Their text
     // is free, so long as it is one the grammar allows.
     const bool canonical = field == 0 ? !integerBit : integerBit;
+    if (canonical) {
+        const std::string expected = exact::GeneralText(value, precision, exponentDigits, separator);
+        if (text != expected)
+            Fail("not the exact reference's \"" + expected + "\"", input, separator, text);
+    }
     if (text == "INF" || text == "-INF" || text == "NAN") {
         if (!canonical)
             return;

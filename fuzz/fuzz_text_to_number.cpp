@@ -1,13 +1,15 @@
 // TextToNumber and TrimText on arbitrary bytes, under the separators "." and ",".
 // Checked for every input:
-//  - the text is accepted exactly when a syntax scanner of its own here accepts it (or, for a valid
-//    text, when the value is beyond the largest extended number), and a rejection carries the text;
-//  - every valid text within the range reads as the extended number nearest to its decimal value,
-//    taken from the C library's correctly rounded strtold under the "C" locale on a normalised
-//    copy of the text, and only a text beyond it is rejected;
+//  - the text is accepted exactly when a syntax scanner of its own here accepts it and neither its
+//    value nor the integer N of all its mantissa's digits rounds beyond the largest extended
+//    number; a rejection carries the text;
+//  - every accepted text reads as the extended number nearest to its decimal value, as the exact
+//    decimal reference (ExactDecimal.h) works it out from the significant digits and the exponent:
+//    not the C library's reader, which the conversion itself calls for long texts;
 //  - the floating-point control word is unchanged and no fault flag is left behind;
 //  - TrimText removes exactly the bytes 0 to 32 at both ends.
 #include "Errors.h"
+#include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
@@ -18,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ struct Scanned {
     std::string digits;           // significant digits of the mantissa, no zeros at either end
     std::int64_t x = 0;           // the value is digits * 10^x
     std::size_t integerDigits = 0; // digits of the mantissa as one integer N, leading zeros dropped
+    std::int64_t trailing = 0;     // N is digits * 10^trailing
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -92,28 +94,12 @@ Scanned Scan(std::string_view text, char separator)
     s.valid = i == text.size();
     s.integerDigits = s.digits.size();
     // Trailing zeros of the significant digits only scale the value.
-    std::int64_t trailing = 0;
     while (!s.digits.empty() && s.digits.back() == '0') {
         s.digits.pop_back();
-        ++trailing;
+        ++s.trailing;
     }
-    s.x = exponent - fraction + trailing;
+    s.x = exponent - fraction + s.trailing;
     return s;
-}
-
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
-// The correctly rounded value of digits * 10^x, +inf beyond the largest extended number.
-Extended Reference(const Scanned &s)
-{
-    if (s.digits.empty())
-        return 0;
-    const std::string normalised = s.digits + "e" + std::to_string(s.x);
-    return strtold_l(normalised.c_str(), nullptr, CLocale());
 }
 
 void CheckReading(std::string_view text, char separator)
@@ -139,16 +125,19 @@ void CheckReading(std::string_view text, char separator)
             Fail("invalid text accepted", text, separator);
         return;
     }
-    const Extended reference = Reference(scanned);
+    const Extended reference = exact::NearestExtended(scanned.digits, scanned.x);
+    // N below 10^4932 is within the range; only a longer one needs a look.
+    const bool integerBeyondRange =
+        scanned.integerDigits > 4932 && std::isinf(exact::NearestExtended(scanned.digits, scanned.trailing));
     if (rejected) {
-        // Only a value beyond the largest extended number may be turned down, or a mantissa whose
-        // digits, taken as one integer, already are.
-        if (!std::isinf(reference) && scanned.integerDigits <= 4932)
+        if (!std::isinf(reference) && !integerBeyondRange)
             Fail("valid text rejected", text, separator);
         return;
     }
     if (std::isinf(reference))
         Fail("value beyond the range accepted", text, separator);
+    if (integerBeyondRange)
+        Fail("mantissa beyond the range as one integer accepted", text, separator);
     const Extended magnitude = scanned.negative ? -value : value;
     if (value != 0 && std::signbit(value) != scanned.negative)
         Fail("wrong sign", text, separator);

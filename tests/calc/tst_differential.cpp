@@ -1,8 +1,9 @@
-// NumberToText and TextToNumber against exact models built with big integers (ExactReference.h):
-// over a million seeded random values written, the whole range and the places where rounding is
-// hard, and a third of a million texts read, halfway cases among them.
+// NumberToText and TextToNumber against the exact decimal reference (ExactDecimal.h), which expands
+// values into all their decimal digits and shares no method with the conversions: over a million
+// seeded random values written, the whole range and the places where rounding is hard, and a third
+// of a million texts read, halfway cases, subnormals and the ends of the range among them.
 #include "Errors.h"
-#include "ExactReference.h"
+#include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -31,17 +34,12 @@ enum class Source {
     LayoutBoundaries, // near 0.0001 and 10^P, where fixed turns into scientific notation
 };
 
+constexpr std::uint64_t kTenTo17 = 100000000000000000ULL;
+
 long double Parse(const std::string &decimal) { return std::strtold(decimal.c_str(), nullptr); }
 
-// The extended number nearest to digits * 10^x: from the exact model where it applies, being much
-// quicker than the C library's reader far from 1, which takes the rest.
-long double Nearest(const std::string &digits, int x)
-{
-    long double value = 0;
-    if (digits.size() <= 19 && exact::NearestExtended(std::stoull(digits), x, value))
-        return value;
-    return Parse(digits + "e" + std::to_string(x));
-}
+// The extended number nearest to digits * 10^x.
+long double Nearest(const std::string &digits, int x) { return exact::NearestExtended(digits, x); }
 
 std::string RandomDigits(std::mt19937_64 &random, int count)
 {
@@ -105,10 +103,10 @@ long double Draw(Source source, std::mt19937_64 &random)
     case Source::TieAt18Digits: {
         // q * 10 + 5 (19 digits, odd, below 2^64) and q * 100 + 50 (20 digits, twice an odd number
         // below 2^64) are exact extended numbers that lie halfway between two 18-digit decimals.
-        const std::uint64_t q = exact::kTenTo17 + random() % (9 * exact::kTenTo17);
+        const std::uint64_t q = kTenTo17 + random() % (9 * kTenTo17);
         if ((random() & 1) != 0)
             return sign * static_cast<long double>(q * 10 + 5);
-        const std::uint64_t small = exact::kTenTo17 + random() % (26 * exact::kTenTo17 / 10);
+        const std::uint64_t small = kTenTo17 + random() % (26 * kTenTo17 / 10);
         return sign * 2.0L * static_cast<long double>(small * 50 + 25);
     }
     case Source::CarryToNewDigit: {
@@ -128,9 +126,10 @@ long double Draw(Source source, std::mt19937_64 &random)
 }
 
 enum class ReadingSource {
-    ExactClass,  // at most 19 digits, -27 <= X <= 27
-    Halfway,     // n * 10^x exactly halfway between two extended numbers
-    WideExponent // at most 19 digits, X anywhere in the normal range
+    ExactClass,   // at most 19 digits, -27 <= X <= 27
+    Halfway,      // n * 10^x exactly halfway between two extended numbers
+    WideExponent, // at most 19 digits, X anywhere in the normal range
+    RangeEnds     // at most 19 digits, near the largest value, the smallest normal and the subnormals
 };
 
 struct ReadingCase {
@@ -179,6 +178,15 @@ ReadingCase DrawReading(ReadingSource source, std::mt19937_64 &random, char sepa
         return Shape(random, n, static_cast<int>(random() % 55) - 27, separator);
     case ReadingSource::WideExponent:
         return Shape(random, n | 1, static_cast<int>(random() % 9800) - 4900, separator);
+    case ReadingSource::RangeEnds: {
+        // The value's scientific exponent: 4931 or 4932 at the top (about half of those beyond the
+        // largest value, 1.19e4932), -4933 to -4931 around the smallest normal (3.36e-4932), -4952
+        // to -4934 down through the subnormals to below half the smallest (1.82e-4951).
+        static const int tops[] = {4931, 4932, 4932, -4931, -4932, -4933};
+        const int top = (random() % 4) != 0 ? tops[random() % std::size(tops)] : -4934 - static_cast<int>(random() % 19);
+        const int size = static_cast<int>(std::to_string(n | 1).size());
+        return Shape(random, n | 1, top - (size - 1), separator);
+    }
     case ReadingSource::Halfway: {
         // An odd n with n * 5^x in [2^64, 2^65): n * 10^x = (n * 5^x) * 2^x needs 65 significant
         // bits, the last one set, so it lies halfway between two extended numbers.
@@ -198,6 +206,9 @@ ReadingCase DrawReading(ReadingSource source, std::mt19937_64 &random, char sepa
     return {};
 }
 
+// The ten bytes of the value: tells -0 from 0.
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
 // 21 significant digits, by the C library: QString::asprintf would narrow a long double to a double,
 // which turns most of the range into 0 or inf and raises the flags of that conversion.
 QString DecimalText(long double value)
@@ -214,6 +225,7 @@ struct Configuration {
 
 } // namespace
 
+Q_DECLARE_METATYPE(long double)
 Q_DECLARE_METATYPE(Source)
 Q_DECLARE_METATYPE(ReadingSource)
 
@@ -263,7 +275,7 @@ private slots:
             SetDecimalSeparator(separator);
             const Configuration configurations[] = {{15, 0}, {2, 4}, {2 + i % 17, i % 5}};
             for (const Configuration &c : configurations) {
-                const std::string expected = exact::GeneralText(bits, c.precision, c.digits, separator);
+                const std::string expected = exact::GeneralText(value, c.precision, c.digits, separator);
                 const std::string actual = NumberToText(value, c.precision, c.digits);
                 ++totalCases_;
                 if (actual == expected)
@@ -293,10 +305,13 @@ private slots:
             << ReadingSource::Halfway << 50000 << quint64(22);
         QTest::newRow("exponents across the range read as the nearest")
             << ReadingSource::WideExponent << 20000 << quint64(23);
+        QTest::newRow("the ends of the range: overflow refused, subnormals and zero read as the nearest")
+            << ReadingSource::RangeEnds << 20000 << quint64(24);
     }
 
     // Each text is read under its own separator, "." or "," in turn; the expected value comes from
-    // the exact model of n * 10^x, never from the code under test.
+    // the exact reference for n * 10^x, never from the code under test. A value the reference
+    // rounds to infinity must be refused with the conversion error.
     void readingMatchesExactModel()
     {
         QFETCH(ReadingSource, source);
@@ -310,23 +325,26 @@ private slots:
         for (int i = 0; i < count; ++i) {
             const char separator = (i & 1) != 0 ? ',' : '.';
             const ReadingCase c = DrawReading(source, random, separator);
-            long double expected = 0;
-            if (!exact::NearestExtended(c.n, c.x, expected))
-                continue; // beyond the normal range: the model has nothing to say
-            if (c.negative)
-                expected = -expected;
+            const long double magnitude = exact::NearestExtended(std::to_string(c.n), c.x);
+            const bool beyondRange = std::isinf(magnitude);
+            const long double expected = c.negative ? -magnitude : magnitude;
             SetDecimalSeparator(separator);
             long double actual = 0;
             QString failure;
+            bool refused = false;
             try {
                 actual = TextToNumber(c.text);
             } catch (const EConvertError &error) {
-                failure = QString::fromStdString(error.Message());
+                refused = true;
+                if (!beyondRange)
+                    failure = QString::fromStdString(error.Message());
             }
             // Checked before a mismatch is formatted, which may leave flags of its own.
             if (testsupport::FaultsPending() || x87::ControlWord() != kArithmeticControlWord)
                 QFAIL(qPrintable("floating-point state disturbed by \"" + QString::fromStdString(c.text) + "\""));
-            if (failure.isEmpty() && actual != expected)
+            if (beyondRange && !refused)
+                failure = DecimalText(actual) + ", expected the conversion error";
+            else if (!refused && !SameBits(actual, expected))
                 failure = DecimalText(actual) + ", expected " + DecimalText(expected);
             ++checked;
             ++totalCases_;
@@ -368,33 +386,116 @@ private slots:
         QFETCH(QString, decimal);
         QFETCH(QString, at15);
         QFETCH(QString, at2);
-        const exact::Bits bits = exact::BitsOf(Parse(decimal.toStdString()));
-        QCOMPARE(QString::fromStdString(exact::GeneralText(bits, 15, 0, '.')), at15);
-        QCOMPARE(QString::fromStdString(exact::GeneralText(bits, 2, 4, '.')), at2);
+        const long double value = Parse(decimal.toStdString());
+        QCOMPARE(QString::fromStdString(exact::GeneralText(value, 15, 0, '.')), at15);
+        QCOMPARE(QString::fromStdString(exact::GeneralText(value, 2, 4, '.')), at2);
+    }
+
+    // Every digit of the expansion, against digits worked out apart (exact rational arithmetic);
+    // the long ones by their first and last digits and their number.
+    void modelExpandsExactly_data()
+    {
+        QTest::addColumn<long double>("value");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("exponent");
+        QTest::newRow("0.375 is three digits") << 0.375L << "375" << "375" << 3 << qint64(-3);
+        QTest::newRow("2^64 - 1") << 18446744073709551615.0L << "18446744073709551615" << "18446744073709551615" << 20
+                                  << qint64(0);
+        QTest::newRow("10^27 is exact") << 1e27L << "1" << "1" << 1 << qint64(27);
+        QTest::newRow("0.1 carries its binary error")
+            << 0.1L << "1000000000000000000013552527156068805425093160010874271392822265625"
+            << "1000000000000000000013552527156068805425093160010874271392822265625" << 67 << qint64(-67);
+        QTest::newRow("2 / 3") << Div(2, 3) << "6666666666666666666847367028747584072334575466811656951904296875"
+                               << "6666666666666666666847367028747584072334575466811656951904296875" << 64
+                               << qint64(-64);
+        QTest::newRow("largest value") << std::numeric_limits<long double>::max() << "118973149535723176502126385303"
+                                       << "41955208681198977024" << 4932 << qint64(1);
+        QTest::newRow("smallest normal") << std::numeric_limits<long double>::min() << "336210314311209350626267781732"
+                                         << "39440250396728515625" << 11451 << qint64(-16382);
+        QTest::newRow("smallest subnormal") << std::numeric_limits<long double>::denorm_min()
+                                            << "364519953188247460252840593361" << "79953479766845703125" << 11495
+                                            << qint64(-16445);
+    }
+
+    void modelExpandsExactly()
+    {
+        QFETCH(long double, value);
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        QFETCH(int, count);
+        QFETCH(qint64, exponent);
+        const exact::Decimal decimal = exact::ExactDecimal(value);
+        const QString digits = QString::fromStdString(decimal.digits);
+        QCOMPARE(digits.left(head.size()), head);
+        QCOMPARE(digits.right(tail.size()), tail);
+        QCOMPARE(digits.size(), count);
+        QCOMPARE(qint64(decimal.exponent), exponent);
+        QCOMPARE(QString::fromStdString(exact::ExactDecimal(-value).digits), digits);
     }
 
     void modelReadsKnownValues_data()
     {
-        QTest::addColumn<quint64>("n");
+        QTest::addColumn<QString>("digits");
         QTest::addColumn<int>("x");
         QTest::addColumn<QString>("decimal"); // read by the C library, correctly rounded
-        QTest::newRow("2.1") << quint64(21) << -1 << "2.1";
-        QTest::newRow("33.3333333333333") << quint64(333333333333333) << -13 << "33.3333333333333";
+        QTest::newRow("2.1") << "21" << -1 << "2.1";
+        QTest::newRow("33.3333333333333") << "333333333333333" << -13 << "33.3333333333333";
         // 2^65 + 18 lies halfway between 2^65 + 16 and 2^65 + 20, 2^65 + 38 between 2^65 + 36 and + 40.
-        QTest::newRow("halfway, the even neighbour below") << quint64(3689348814741910325ULL) << 1 << "36893488147419103250";
-        QTest::newRow("halfway, the even neighbour above") << quint64(3689348814741910327ULL) << 1 << "36893488147419103270";
-        QTest::newRow("smallest normal region") << quint64(336210314311209351ULL) << -4949 << "3.36210314311209351e-4932";
-        QTest::newRow("largest finite region") << quint64(118973149535723176ULL) << 4915 << "1.18973149535723176e4932";
+        QTest::newRow("halfway, the even neighbour below") << "3689348814741910325" << 1 << "36893488147419103250";
+        QTest::newRow("halfway, the even neighbour above") << "3689348814741910327" << 1 << "36893488147419103270";
+        QTest::newRow("smallest normal region") << "336210314311209351" << -4949 << "3.36210314311209351e-4932";
+        QTest::newRow("largest finite region") << "118973149535723176" << 4915 << "1.18973149535723176e4932";
+        QTest::newRow("zeros around the digits") << "000120000" << -5 << "1.2";
+        QTest::newRow("only zeros") << "000" << 4999 << "0";
+        QTest::newRow("thirty digits") << "123456789012345678901234567890" << -20 << "1234567890.1234567890123456789";
+        QTest::newRow("just below the largest value plus half a unit")
+            << "118973149535723176505" << 4912 << "1.18973149535723176505e4932";
+        QTest::newRow("just above it, beyond the range")
+            << "118973149535723176506" << 4912 << "1.18973149535723176506e4932";
+        QTest::newRow("a subnormal") << "15" << -4941 << "1.5e-4940";
+        QTest::newRow("above half the smallest subnormal") << "2" << -4951 << "2e-4951";
+        QTest::newRow("below half the smallest subnormal") << "18" << -4952 << "1.8e-4951";
+        QTest::newRow("just below the smallest normal rounds up into it")
+            << "3362103143112093506262" << -4953 << "3.362103143112093506262e-4932";
     }
 
     void modelReadsKnownValues()
     {
-        QFETCH(quint64, n);
+        QFETCH(QString, digits);
         QFETCH(int, x);
         QFETCH(QString, decimal);
-        long double value = 0;
-        QVERIFY(exact::NearestExtended(n, x, value));
-        QCOMPARE(value, Parse(decimal.toStdString()));
+        const long double value = exact::NearestExtended(digits.toStdString(), x);
+        QVERIFY(SameBits(value, Parse(decimal.toStdString())));
+    }
+
+    // Halfway between two subnormals: (2k + 1) * 2^-16446, written out in full from the smallest
+    // subnormal's own 11495 digits (2^-16445 = 5^16445 * 10^-16445) times 5 * (2k + 1).
+    void modelRoundsSubnormalTiesToEven_data()
+    {
+        QTest::addColumn<int>("halves");
+        QTest::addColumn<int>("units");
+        QTest::newRow("1.5 units go up to 2") << 3 << 2;
+        QTest::newRow("2.5 units go down to 2") << 5 << 2;
+        QTest::newRow("0.5 units go down to 0") << 1 << 0;
+    }
+
+    void modelRoundsSubnormalTiesToEven()
+    {
+        QFETCH(int, halves);
+        QFETCH(int, units);
+        const exact::Decimal smallest = exact::ExactDecimal(std::numeric_limits<long double>::denorm_min());
+        std::string digits = smallest.digits;
+        unsigned carry = 0;
+        for (std::size_t i = digits.size(); i-- > 0;) {
+            const unsigned product = static_cast<unsigned>(digits[i] - '0') * 5u * static_cast<unsigned>(halves) + carry;
+            digits[i] = static_cast<char>('0' + product % 10);
+            carry = product / 10;
+        }
+        digits.insert(0, std::to_string(carry));
+        const long double value = exact::NearestExtended(digits, smallest.exponent - 1);
+        QVERIFY(SameBits(value, exact::ValueOf(exact::Bits{static_cast<std::uint64_t>(units), 0})));
     }
 
     void modelRoundsTiesAt18DigitsToEven_data()
@@ -411,8 +512,8 @@ private slots:
     {
         QFETCH(quint64, integer);
         QFETCH(quint64, digits);
-        const exact::Decimal18 decimal = exact::RoundTo18Digits(integer, 0);
-        QCOMPARE(quint64(decimal.digits), digits);
+        const exact::Digits18 decimal = exact::EighteenDigits(static_cast<long double>(integer));
+        QCOMPARE(QString::fromStdString(decimal.digits), QString::number(digits));
         QCOMPARE(decimal.x, integer >= 9999999999999999950ULL ? 19 : 18);
     }
 };

@@ -1,7 +1,9 @@
 // Number text in both directions: the writing and reading tables under both separators, the exact
 // syntax and its error message, the first rounding against the C library's correctly rounded printf,
-// round trips, and the x87 state both conversions leave behind.
+// round trips read against the exact decimal reference, and the x87 state both conversions leave
+// behind.
 #include "Errors.h"
+#include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "X87.h"
@@ -82,16 +84,14 @@ void LoadControlWord(unsigned short word)
 }
 
 #ifdef _WIN32
-// MinGW-w64's own printf and strtold, which know the 80-bit format; they follow the C run-time's
-// locale, which stays "C" here but inside globalLocaleChangesNothing.
+// MinGW-w64's own printf, which knows the 80-bit format; it follows the C run-time's locale, which
+// stays "C" here but inside globalLocaleChangesNothing.
 std::string PrintfDigits(Extended value)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17Le", value);
     return buffer;
 }
-
-Extended ReadInCLocale(const std::string &text) { return std::strtold(text.c_str(), nullptr); }
 #else
 locale_t CLocale()
 {
@@ -109,17 +109,30 @@ std::string PrintfDigits(Extended value)
     uselocale(previous);
     return buffer;
 }
-
-Extended ReadInCLocale(const std::string &text) { return strtold_l(text.c_str(), nullptr, CLocale()); }
 #endif
 
-// The C library's correctly rounded reading of a text that uses `separator`.
-Extended ReferenceRead(std::string text, char separator)
+// The extended number nearest to a valid number text that uses `separator`, by the exact decimal
+// reference: not the C library's reader, which the conversion itself calls for long texts.
+Extended ReferenceRead(const std::string &text, char separator)
 {
-    for (char &c : text)
-        if (c == separator)
-            c = '.';
-    return ReadInCLocale(text);
+    std::size_t i = text.find_first_not_of(' ');
+    const bool negative = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    std::string digits;
+    std::int64_t exponent = 0;
+    for (bool fraction = false; i < text.size() && text[i] != 'E' && text[i] != 'e' && text[i] != ' '; ++i) {
+        if (text[i] == separator) {
+            fraction = true;
+            continue;
+        }
+        digits += text[i];
+        exponent -= fraction ? 1 : 0;
+    }
+    if (i < text.size() && text[i] != ' ')
+        exponent += std::strtoll(text.c_str() + i + 1, nullptr, 10); // "" and "+" give 0
+    const Extended magnitude = exact::NearestExtended(digits, exponent);
+    return negative ? -magnitude : magnitude;
 }
 
 // A written number as significant digits without trailing zeros and the scientific exponent,
@@ -277,8 +290,16 @@ private slots:
         QTest::newRow("precision 19 counts as 18") << Div(100, 3) << 19 << 0 << std::string("33.3333333333333333");
         QTest::newRow("precision maximum int counts as 18")
             << Div(200, 3) << std::numeric_limits<int>::max() << 0 << std::string("66.6666666666666667");
+        QTest::newRow("precision 2 is kept") << Div(100, 3) << 2 << 0 << std::string("33");
+        QTest::newRow("precision 18 is kept") << Div(100, 3) << 18 << 0 << std::string("33.3333333333333333");
         QTest::newRow("exponent digits -1 count as 0") << 1e-5L << 2 << -1 << std::string("1E-5");
         QTest::newRow("exponent digits 5 count as 0") << 1e-5L << 2 << 5 << std::string("1E-5");
+        QTest::newRow("exponent digits minimum int count as 0")
+            << 1e-5L << 2 << std::numeric_limits<int>::min() << std::string("1E-5");
+        QTest::newRow("exponent digits maximum int count as 0, not 4")
+            << 1e-5L << 2 << std::numeric_limits<int>::max() << std::string("1E-5");
+        QTest::newRow("exponent digits 4 are kept") << 1e-5L << 2 << 4 << std::string("1E-0005");
+        QTest::newRow("exponent digits 0 are kept") << 1e100L << 2 << 0 << std::string("1E100");
 
         // Values without digits.
         const Extended infinity = Limits::infinity();
