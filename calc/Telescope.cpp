@@ -4,17 +4,53 @@
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 
+#include <algorithm>
 #include <string>
 
 namespace calc {
 namespace {
 
-constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "edDB", "edDK", "edOSB", "edOSK", "edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS",
+struct FieldDescription {
+    Field field;
+    std::string_view name;
+    std::string_view initialText;
 };
 
+constexpr std::array<FieldDescription, kFieldCount> kFields = {{
+    {Field::edDB, "edDB", "7  "},
+    {Field::edDK, "edDK", "3  "},
+    {Field::edOSB, "edOSB", "1  "},
+    {Field::edOSK, "edOSK", "20 "},
+    {Field::edFRB, "edFRB", ""},
+    {Field::edFRK, "edFRK", ""},
+    {Field::edUT, "edUT", ""},
+    {Field::edPZV, "edPZV", ""},
+    {Field::edRST, "edRST", ""},
+    {Field::edOO, "edOO", ""},
+    {Field::edSS, "edSS", ""},
+}};
+
+constexpr bool InFieldOrder()
+{
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        if (static_cast<std::size_t>(kFields[i].field) != i)
+            return false;
+    return true;
+}
+static_assert(InFieldOrder(), "kFields is indexed by Field");
+
+const FieldDescription &Describe(Field field) { return kFields[static_cast<std::size_t>(field)]; }
+
 // The largest optical power, in diopters, either way, that the calculation takes.
-constexpr Extended kPowerLimit = 100;
+constexpr int kPowerLimitDiopters = 100;
+constexpr Extended kPowerLimit = kPowerLimitDiopters;
+// A lens of P diopters has the focal length 1/P metres, that is 100/P centimetres.
+constexpr Extended kCentimetresPerMetre = 100;
+// Resolving power in arcseconds is 140 over the objective diameter in millimetres.
+constexpr Extended kResolutionArcsecondMillimetres = 140;
+constexpr Extended kMillimetresPerCentimetre = 10;
+// Limiting magnitude m = 5 log10(M) + 2.1: five magnitudes for each tenfold magnification.
+constexpr Extended kMagnitudePerDecade = 5;
 // The constant of the limiting magnitude formula: the extended number nearest to 2.1.
 constexpr Extended kMagnitudeOffset = 2.1L;
 
@@ -43,15 +79,18 @@ void FocalLength(TelescopeForm &form, Field power, Field focal)
 {
     if (!(V(form, power) >= -kPowerLimit && V(form, power) <= kPowerLimit))
         Raise<ERangeError>(std::string(FieldName(power)) + " = " + TrimText(form.FieldText(power)) +
-                           " is outside the range from -100 to 100 diopters");
-    form.SetFieldText(focal, T15(Div(100, V(form, power))));
+                           " is outside the range from " + std::to_string(-kPowerLimitDiopters) + " to " +
+                           std::to_string(kPowerLimitDiopters) + " diopters");
+    form.SetFieldText(focal, T15(Div(kCentimetresPerMetre, V(form, power))));
 }
 
 } // namespace
 
-std::string_view FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+std::string_view FieldName(Field field) { return Describe(field).name; }
 
-bool IsInputField(Field field) { return field <= Field::edOSK; }
+bool IsInputField(Field field) { return std::ranges::find(kInputFields, field) != kInputFields.end(); }
+
+std::string_view InitialText(Field field) { return Describe(field).initialText; }
 
 void Button1Click(TelescopeForm &form)
 {
@@ -69,10 +108,10 @@ void Button1Click(TelescopeForm &form)
     const Extended objectiveFocal = V(form, edFRB);
     form.SetFieldText(edUT, T15(Div(objectiveFocal, V(form, edFRK))));
 
-    form.SetFieldText(edPZV, T2(Add(Mul(5, Log10(V(form, edUT))), kMagnitudeOffset)));
+    form.SetFieldText(edPZV, T2(Add(Mul(kMagnitudePerDecade, Log10(V(form, edUT))), kMagnitudeOffset)));
 
     // 140 over the objective diameter in millimetres; the diameter text is read untrimmed.
-    form.SetFieldText(edRST, T15(Div(140, Mul(V(form, edDB), 10))));
+    form.SetFieldText(edRST, T15(Div(kResolutionArcsecondMillimetres, Mul(V(form, edDB), kMillimetresPerCentimetre))));
 
     const Extended diameter = VTrimmed(form, edDB);
     form.SetFieldText(edOO, T15(Div(diameter, V(form, edFRB))));

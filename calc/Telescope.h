@@ -24,8 +24,18 @@ enum class Field {
 };
 inline constexpr std::size_t kFieldCount = 11;
 
+// The inputs, and the results in the order the calculation writes them.
+inline constexpr std::array kInputFields = {Field::edDB, Field::edDK, Field::edOSB, Field::edOSK};
+inline constexpr std::array kOutputFields = {Field::edFRB, Field::edFRK, Field::edUT, Field::edPZV,
+                                             Field::edRST, Field::edOO,  Field::edSS};
+static_assert(kInputFields.size() + kOutputFields.size() == kFieldCount);
+
 std::string_view FieldName(Field field);
 bool IsInputField(Field field);
+
+// The text a field holds when the window opens: "7  ", "3  ", "1  ", "20 " for the four inputs (the
+// masked field's text, blanks as spaces), empty for every result.
+std::string_view InitialText(Field field);
 
 // What the calculation needs of the window around it.
 class TelescopeForm {

@@ -10,16 +10,14 @@
 #include <QTest>
 
 using namespace calc;
+using testsupport::MemoryForm;
 
 namespace {
-
-constexpr Field kOutputs[] = {Field::edFRB, Field::edFRK, Field::edUT, Field::edPZV,
-                              Field::edRST, Field::edOO,  Field::edSS};
 
 QStringList Outputs(const MemoryForm &form)
 {
     QStringList texts;
-    for (Field field : kOutputs)
+    for (Field field : kOutputFields)
         texts << QString::fromStdString(form.FieldText(field));
     return texts;
 }
@@ -166,7 +164,7 @@ private slots:
     void defaultsStayInTheInputs()
     {
         MemoryForm form;
-        for (Field field : {Field::edDB, Field::edDK, Field::edOSB, Field::edOSK})
+        for (Field field : kInputFields)
             form.SetFieldText(field, "");
         form.onMessage = [&](const std::string &) {
             // While a warning is shown, its field is still empty: the default comes after it.

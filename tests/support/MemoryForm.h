@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-namespace calc {
+namespace testsupport {
 
-class MemoryForm : public TelescopeForm {
+class MemoryForm : public calc::TelescopeForm {
 public:
-    // The fields as the window first shows them: "7  ", "3  ", "1  ", "20 " and empty outputs.
+    // The fields as the window first shows them (calc::InitialText).
     MemoryForm();
 
-    std::string FieldText(Field field) const override;
-    void SetFieldText(Field field, std::string_view text) override;
+    std::string FieldText(calc::Field field) const override;
+    void SetFieldText(calc::Field field, std::string_view text) override;
     void ShowModalMessage(std::string_view text) override;
 
     const std::vector<std::string> &Messages() const { return messages_; }
@@ -25,8 +25,8 @@ public:
     std::function<void(const std::string &)> onMessage;
 
 private:
-    std::array<std::string, kFieldCount> texts_; // inputs hold their shown text
+    std::array<std::string, calc::kFieldCount> texts_; // inputs hold their shown text
     std::vector<std::string> messages_;
 };
 
-} // namespace calc
+} // namespace testsupport

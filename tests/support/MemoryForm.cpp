@@ -2,25 +2,25 @@
 
 #include "MaskedText.h"
 
-namespace calc {
+namespace testsupport {
+
+using calc::Field;
 
 MemoryForm::MemoryForm()
 {
-    SetFieldText(Field::edDB, "7  ");
-    SetFieldText(Field::edDK, "3  ");
-    SetFieldText(Field::edOSB, "1  ");
-    SetFieldText(Field::edOSK, "20 ");
+    for (Field field : calc::kInputFields)
+        SetFieldText(field, calc::InitialText(field));
 }
 
 std::string MemoryForm::FieldText(Field field) const
 {
     const std::string &text = texts_[static_cast<std::size_t>(field)];
-    return IsInputField(field) ? FieldTextFromShown(text) : text;
+    return calc::IsInputField(field) ? calc::FieldTextFromShown(text) : text;
 }
 
 void MemoryForm::SetFieldText(Field field, std::string_view text)
 {
-    texts_[static_cast<std::size_t>(field)] = IsInputField(field) ? ShownTextFromValue(text) : std::string(text);
+    texts_[static_cast<std::size_t>(field)] = calc::IsInputField(field) ? calc::ShownTextFromValue(text) : std::string(text);
 }
 
 void MemoryForm::ShowModalMessage(std::string_view text)
@@ -30,4 +30,4 @@ void MemoryForm::ShowModalMessage(std::string_view text)
         onMessage(messages_.back());
 }
 
-} // namespace calc
+} // namespace testsupport
