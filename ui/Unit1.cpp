@@ -9,9 +9,50 @@
 #include <QKeyEvent>
 #include <QUrl>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
+
+// Where each field is on the window: its box (an input or a result), the caption of its line in
+// the copied results and the label that shows its unit (none for the two ratios). Every way
+// between a field and the window goes through this table.
+struct FieldPlace {
+    calc::Field field;
+    MaskedDigitField *Ui_TForm1::*input; // exactly one of input and output is set
+    OutputBox *Ui_TForm1::*output;
+    const char *caption;
+    QLabel *Ui_TForm1::*unit;
+};
+
+using enum calc::Field;
+using U = Ui_TForm1;
+
+constexpr FieldPlace kFieldPlaces[] = {
+    {edDB, &U::edDB, nullptr, "Диаметр линзы объектива", &U::Label11},
+    {edDK, &U::edDK, nullptr, "Диаметр линзы окуляра", &U::Label12},
+    {edOSB, &U::edOSB, nullptr, "Оптическая сила линзы объектива", &U::Label13},
+    {edOSK, &U::edOSK, nullptr, "Оптическая сила линзы окуляра", &U::Label14},
+    {edFRB, nullptr, &U::edFRB, "Фокусное расстояние объектива", &U::Label8},
+    {edFRK, nullptr, &U::edFRK, "Фокусное расстояние окуляра", &U::Label7},
+    {edUT, nullptr, &U::edUT, "Увеличение телескопа", &U::Label10},
+    {edPZV, nullptr, &U::edPZV, "Предельная звездная величина", &U::Label16},
+    {edRST, nullptr, &U::edRST, "Разрешающая способность телескопа", &U::Label18},
+    {edOO, nullptr, &U::edOO, "Относительное отверстие", nullptr},
+    {edSS, nullptr, &U::edSS, "Светосила", nullptr},
+};
+
+constexpr bool WellFormed()
+{
+    if (std::size(kFieldPlaces) != calc::kFieldCount)
+        return false;
+    for (std::size_t i = 0; i < std::size(kFieldPlaces); ++i) {
+        const FieldPlace &place = kFieldPlaces[i];
+        if (static_cast<std::size_t>(place.field) != i || (place.input == nullptr) == (place.output == nullptr))
+            return false;
+    }
+    return true;
+}
+static_assert(WellFormed(), "one row per field, in the order of calc::Field, each with one box");
+
+const FieldPlace &PlaceOf(calc::Field field) { return kFieldPlaces[static_cast<std::size_t>(field)]; }
 
 QString FromFieldText(std::string_view text)
 {
@@ -25,22 +66,21 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui_->setupUi(this);
     ui::ApplyStoredFonts(*this);
 
-    for (MaskedDigitField *input : {ui_->edDB, ui_->edDK, ui_->edOSB, ui_->edOSK}) {
-        input->SetText(input->property("storedText").toString().toStdString());
-        input->installEventFilter(this);
+    for (const FieldPlace &place : kFieldPlaces) {
+        if (place.input != nullptr) {
+            MaskedDigitField *input = ui_.get()->*place.input;
+            input->SetText(calc::InitialText(place.field));
+            input->installEventFilter(this);
+        } else {
+            // The tooltip names the unit shown right of the box.
+            (ui_.get()->*place.output)->SetUnit(place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString());
+        }
     }
     ui_->Button1->installEventFilter(this);
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
     ui::FitSelfSizingLabels(*this);
-
-    // Each result's unit is the caption right of its box; the two ratios have none.
-    ui_->edFRB->SetUnit(ui_->Label8->text());
-    ui_->edFRK->SetUnit(ui_->Label7->text());
-    ui_->edUT->SetUnit(ui_->Label10->text());
-    ui_->edPZV->SetUnit(ui_->Label16->text());
-    ui_->edRST->SetUnit(ui_->Label18->text());
 
     QPalette linkPalette = ui_->Label24->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
@@ -55,37 +95,19 @@ TForm1::~TForm1() = default;
 
 std::string TForm1::FieldText(calc::Field field) const
 {
-    switch (field) {
-    case calc::Field::edDB: return ui_->edDB->Text();
-    case calc::Field::edDK: return ui_->edDK->Text();
-    case calc::Field::edOSB: return ui_->edOSB->Text();
-    case calc::Field::edOSK: return ui_->edOSK->Text();
-    case calc::Field::edFRB: return ui_->edFRB->text().toLatin1().toStdString();
-    case calc::Field::edFRK: return ui_->edFRK->text().toLatin1().toStdString();
-    case calc::Field::edUT: return ui_->edUT->text().toLatin1().toStdString();
-    case calc::Field::edPZV: return ui_->edPZV->text().toLatin1().toStdString();
-    case calc::Field::edRST: return ui_->edRST->text().toLatin1().toStdString();
-    case calc::Field::edOO: return ui_->edOO->text().toLatin1().toStdString();
-    case calc::Field::edSS: return ui_->edSS->text().toLatin1().toStdString();
-    }
-    return {};
+    const FieldPlace &place = PlaceOf(field);
+    if (place.input != nullptr)
+        return (ui_.get()->*place.input)->Text();
+    return (ui_.get()->*place.output)->text().toLatin1().toStdString();
 }
 
 void TForm1::SetFieldText(calc::Field field, std::string_view text)
 {
-    switch (field) {
-    case calc::Field::edDB: ui_->edDB->SetText(text); break;
-    case calc::Field::edDK: ui_->edDK->SetText(text); break;
-    case calc::Field::edOSB: ui_->edOSB->SetText(text); break;
-    case calc::Field::edOSK: ui_->edOSK->SetText(text); break;
-    case calc::Field::edFRB: ui_->edFRB->ShowText(FromFieldText(text)); break;
-    case calc::Field::edFRK: ui_->edFRK->ShowText(FromFieldText(text)); break;
-    case calc::Field::edUT: ui_->edUT->ShowText(FromFieldText(text)); break;
-    case calc::Field::edPZV: ui_->edPZV->ShowText(FromFieldText(text)); break;
-    case calc::Field::edRST: ui_->edRST->ShowText(FromFieldText(text)); break;
-    case calc::Field::edOO: ui_->edOO->ShowText(FromFieldText(text)); break;
-    case calc::Field::edSS: ui_->edSS->ShowText(FromFieldText(text)); break;
-    }
+    const FieldPlace &place = PlaceOf(field);
+    if (place.input != nullptr)
+        (ui_.get()->*place.input)->SetText(text);
+    else
+        (ui_.get()->*place.output)->ShowText(FromFieldText(text));
 }
 
 void TForm1::ShowModalMessage(std::string_view text) { ui::ShowMessage(text); }

@@ -46,6 +46,3 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui_;
 };
-
-// The main window, once start-up has created it.
-extern TForm1 *Form1;

@@ -148,18 +148,23 @@ private:
 
     static calc::Field FieldNamed(const QString &name)
     {
-        static const QHash<QString, calc::Field> fields = {
-            {"edFRB", calc::Field::edFRB}, {"edFRK", calc::Field::edFRK}, {"edUT", calc::Field::edUT},
-            {"edPZV", calc::Field::edPZV}, {"edRST", calc::Field::edRST}, {"edOO", calc::Field::edOO},
-            {"edSS", calc::Field::edSS}};
-        return fields.value(name);
+        for (std::size_t i = 0; i < calc::kFieldCount; ++i)
+            if (name == QLatin1String(calc::FieldName(calc::Field(i))))
+                return calc::Field(i);
+        qFatal("no field %s", qPrintable(name));
+    }
+
+    // The control of a field: the window's controls bear the fields' names.
+    template <class T = QWidget> T *Control(calc::Field field) const
+    {
+        return Control<T>(std::string(calc::FieldName(field)).c_str());
     }
 
     QStringList Outputs() const
     {
         QStringList texts;
-        for (const char *name : {"edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS"})
-            texts << Control<QLineEdit>(name)->text();
+        for (calc::Field field : calc::kOutputFields)
+            texts << Control<QLineEdit>(field)->text();
         return texts;
     }
 
@@ -186,13 +191,11 @@ private slots:
             }
         });
         form = ui::CreateMainWindow(96);
-        Form1 = form.get();
     }
 
     void cleanup()
     {
         QVERIFY2(QApplication::activeModalWidget() == nullptr, "an unexpected modal window is open");
-        Form1 = nullptr;
         form.reset();
         ui::SetMessagePresenter({});
         ui::SetErrorReporter({});
@@ -345,7 +348,6 @@ private slots:
         if (!TahomaPresent())
             QSKIP("the expected cell heights are Tahoma's; no Tahoma here");
         form = ui::CreateMainWindow(ppi);
-        Form1 = form.get();
         ShowAndActivate();
 
         QCOMPARE(form->font().pixelSize(), fontPixels);
@@ -387,7 +389,6 @@ private slots:
             QSKIP("Tahoma is installed system-wide, so no stand-in font can be forced here");
         QVERIFY(removed);
         form = ui::CreateMainWindow(96);
-        Form1 = form.get();
         ShowAndActivate();
         const int h = ui::TextCellHeight(form->font());
         QVERIFY(QFontInfo(form->font()).family() != QStringLiteral("Tahoma"));
@@ -495,7 +496,6 @@ private slots:
         QCOMPARE(ui::ScreenPixelsPerInch(), expected);
         QCOMPARE(form->devicePixelRatio(), 1.0);
         form = ui::CreateMainWindow(ui::ScreenPixelsPerInch());
-        Form1 = form.get();
         QCOMPARE(form->font().pixelSize(), ui::ScaleRounded(11, expected, 96));
         ShowAndActivate();
 
@@ -597,8 +597,8 @@ private slots:
     {
         ShowAndActivate();
         QTRY_COMPARE(QApplication::focusWidget(), Control("Button1"));
-        for (const char *output : {"edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS"}) {
-            QVERIFY2(!Control(output)->isEnabled(), output);
+        for (calc::Field output : calc::kOutputFields) {
+            QVERIFY2(!Control(output)->isEnabled(), calc::FieldName(output).data());
             QCOMPARE(Control(output)->focusPolicy(), Qt::NoFocus);
         }
         QCOMPARE(Control("Label24")->focusPolicy(), Qt::NoFocus);
