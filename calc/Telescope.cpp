@@ -48,7 +48,6 @@ constexpr Extended kPowerLimit = kPowerLimitDiopters;
 constexpr Extended kCentimetresPerMetre = 100;
 // Resolving power in arcseconds is 140 over the objective diameter in millimetres.
 constexpr Extended kResolutionArcsecondMillimetres = 140;
-constexpr Extended kMillimetresPerCentimetre = 10;
 // Limiting magnitude m = 5 log10(M) + 2.1: five magnitudes for each tenfold magnification.
 constexpr Extended kMagnitudePerDecade = 5;
 // The constant of the limiting magnitude formula: the extended number nearest to 2.1.
@@ -56,7 +55,6 @@ constexpr Extended kMagnitudeOffset = 2.1L;
 
 // Every read converts the field's current text afresh: nothing is cached between uses.
 Extended V(const TelescopeForm &form, Field field) { return TextToNumber(form.FieldText(field)); }
-Extended VTrimmed(const TelescopeForm &form, Field field) { return TextToNumber(TrimText(form.FieldText(field))); }
 
 std::string T15(Extended x) { return NumberToText(x, 15, 0); }
 std::string T2(Extended x) { return NumberToText(x, 2, 4); }
@@ -72,6 +70,46 @@ void FillEmpty(TelescopeForm &form, Field field, std::string_view value, bool wa
     form.SetFieldText(field, value);
 }
 
+// One step of the calculation: its reads in the order it makes them, and the write that ends it,
+// noted for the result's working. Each read is a statement of its own, so that the order of the
+// reads is the order of the statements, never that of a compiler's choice among arguments.
+class Step {
+public:
+    Step(TelescopeForm &form, std::string_view pattern) : form_(form), working_{pattern, {}} {}
+
+    // V(field), the text noted as read.
+    Extended Read(Field field)
+    {
+        const std::string text = form_.FieldText(field);
+        working_.numbers.push_back(TrimText(text));
+        return TextToNumber(text);
+    }
+    // V(TrimText(field)), the text noted as read.
+    Extended ReadTrimmed(Field field)
+    {
+        std::string text = TrimText(form_.FieldText(field));
+        const Extended value = TextToNumber(text);
+        working_.numbers.push_back(std::move(text));
+        return value;
+    }
+    // A constant of the formula, noted as its number text.
+    Extended Constant(Extended value)
+    {
+        working_.numbers.push_back(T15(value));
+        return value;
+    }
+    void Write(Field result, std::string text)
+    {
+        form_.SetFieldText(result, text);
+        working_.numbers.push_back(std::move(text));
+        form_.RecordWorking(result, working_);
+    }
+
+private:
+    TelescopeForm &form_;
+    Working working_;
+};
+
 // focal := T15(100 / V(power)) for a power within -100..100, the power being read once for each
 // comparison and once more for the division. A power outside that range is an error: going on with
 // whatever the focal length field held from an earlier run would report a wrong result as success.
@@ -81,7 +119,10 @@ void FocalLength(TelescopeForm &form, Field power, Field focal)
         Raise<ERangeError>(std::string(FieldName(power)) + " = " + TrimText(form.FieldText(power)) +
                            " is outside the range from " + std::to_string(-kPowerLimitDiopters) + " to " +
                            std::to_string(kPowerLimitDiopters) + " diopters");
-    form.SetFieldText(focal, T15(Div(kCentimetresPerMetre, V(form, power))));
+    Step step(form, "F = %1 / %2 = %3");
+    const Extended numerator = step.Constant(kCentimetresPerMetre);
+    const Extended diopters = step.Read(power);
+    step.Write(focal, T15(Div(numerator, diopters)));
 }
 
 } // namespace
@@ -104,25 +145,44 @@ void Button1Click(TelescopeForm &form)
     FocalLength(form, edOSB, edFRB);
     FocalLength(form, edOSK, edFRK);
 
-    // The focal lengths come back from their fields' texts, rounded to 15 digits.
-    const Extended objectiveFocal = V(form, edFRB);
-    form.SetFieldText(edUT, T15(Div(objectiveFocal, V(form, edFRK))));
-
-    form.SetFieldText(edPZV, T2(Add(Mul(kMagnitudePerDecade, Log10(V(form, edUT))), kMagnitudeOffset)));
-
-    // 140 over the objective diameter in millimetres; the diameter text is read untrimmed.
-    form.SetFieldText(edRST, T15(Div(kResolutionArcsecondMillimetres, Mul(V(form, edDB), kMillimetresPerCentimetre))));
-
-    const Extended diameter = VTrimmed(form, edDB);
-    form.SetFieldText(edOO, T15(Div(diameter, V(form, edFRB))));
-
-    // ((d / f) * d) / f, the four operands read in this order, no rounding to text in between.
-    const Extended d1 = VTrimmed(form, edDB);
-    const Extended f1 = V(form, edFRB);
-    const Extended ratio = Div(d1, f1);
-    const Extended d2 = VTrimmed(form, edDB);
-    const Extended f2 = V(form, edFRB);
-    form.SetFieldText(edSS, T15(Div(Mul(ratio, d2), f2)));
+    {
+        // The focal lengths come back from their fields' texts, rounded to 15 digits.
+        Step step(form, "M = %1 / %2 = %3");
+        const Extended objectiveFocal = step.Read(edFRB);
+        const Extended eyepieceFocal = step.Read(edFRK);
+        step.Write(edUT, T15(Div(objectiveFocal, eyepieceFocal)));
+    }
+    {
+        Step step(form, "m = %1 · lg %2 + %3 = %4");
+        const Extended factor = step.Constant(kMagnitudePerDecade);
+        const Extended magnification = step.Read(edUT);
+        const Extended offset = step.Constant(kMagnitudeOffset);
+        step.Write(edPZV, T2(Add(Mul(factor, Log10(magnification)), offset)));
+    }
+    {
+        // 140 over the objective diameter in millimetres; the diameter text is read untrimmed.
+        Step step(form, "r = %1 / (%2 · %3) = %4");
+        const Extended numerator = step.Constant(kResolutionArcsecondMillimetres);
+        const Extended diameter = step.Read(edDB);
+        const Extended millimetres = step.Constant(kMillimetresPerCentimetre);
+        step.Write(edRST, T15(Div(numerator, Mul(diameter, millimetres))));
+    }
+    {
+        Step step(form, "D / F = %1 / %2 = %3");
+        const Extended diameter = step.ReadTrimmed(edDB);
+        const Extended focal = step.Read(edFRB);
+        step.Write(edOO, T15(Div(diameter, focal)));
+    }
+    {
+        // ((d / f) * d) / f, the four operands read in this order, no rounding to text in between.
+        Step step(form, "(D / F)² = %1 / %2 · %3 / %4 = %5");
+        const Extended d1 = step.ReadTrimmed(edDB);
+        const Extended f1 = step.Read(edFRB);
+        const Extended ratio = Div(d1, f1);
+        const Extended d2 = step.ReadTrimmed(edDB);
+        const Extended f2 = step.Read(edFRB);
+        step.Write(edSS, T15(Div(Mul(ratio, d2), f2)));
+    }
 }
 
 } // namespace calc
