@@ -3,23 +3,31 @@
 #include "BuildSettings.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
+#include "NumberText.h"
+#include "ResultsText.h"
 #include "ui_Unit1.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QUrl>
 
 namespace {
 
 // Where each field is on the window: its box (an input or a result), the caption of its line in
-// the copied results and the label that shows its unit (none for the two ratios). Every way
-// between a field and the window goes through this table.
+// the copied results, the label that shows its unit (none for the two ratios), and whether its
+// working ends with that unit (a length or an angle does; a count of times or a magnitude would
+// only repeat the formula's letter). Every way between a field and the window goes through this table.
 struct FieldPlace {
     calc::Field field;
     MaskedDigitField *Ui_TForm1::*input; // exactly one of input and output is set
     OutputBox *Ui_TForm1::*output;
     const char *caption;
     QLabel *Ui_TForm1::*unit;
+    bool unitInWorking = false;
 };
 
 using enum calc::Field;
@@ -30,11 +38,11 @@ constexpr FieldPlace kFieldPlaces[] = {
     {edDK, &U::edDK, nullptr, "Диаметр линзы окуляра", &U::Label12},
     {edOSB, &U::edOSB, nullptr, "Оптическая сила линзы объектива", &U::Label13},
     {edOSK, &U::edOSK, nullptr, "Оптическая сила линзы окуляра", &U::Label14},
-    {edFRB, nullptr, &U::edFRB, "Фокусное расстояние объектива", &U::Label8},
-    {edFRK, nullptr, &U::edFRK, "Фокусное расстояние окуляра", &U::Label7},
+    {edFRB, nullptr, &U::edFRB, "Фокусное расстояние объектива", &U::Label8, true},
+    {edFRK, nullptr, &U::edFRK, "Фокусное расстояние окуляра", &U::Label7, true},
     {edUT, nullptr, &U::edUT, "Увеличение телескопа", &U::Label10},
     {edPZV, nullptr, &U::edPZV, "Предельная звездная величина", &U::Label16},
-    {edRST, nullptr, &U::edRST, "Разрешающая способность телескопа", &U::Label18},
+    {edRST, nullptr, &U::edRST, "Разрешающая способность телескопа", &U::Label18, true},
     {edOO, nullptr, &U::edOO, "Относительное отверстие", nullptr},
     {edSS, nullptr, &U::edSS, "Светосила", nullptr},
 };
@@ -53,11 +61,6 @@ constexpr bool WellFormed()
 static_assert(WellFormed(), "one row per field, in the order of calc::Field, each with one box");
 
 const FieldPlace &PlaceOf(calc::Field field) { return kFieldPlaces[static_cast<std::size_t>(field)]; }
-
-QString FromFieldText(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -86,6 +89,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     ui_->Label24->setPalette(linkPalette);
 
+    resultsMenu_ = new QMenu(this);
+    resultsMenu_->setObjectName(QStringLiteral("resultsMenu"));
+    copyResults_ = resultsMenu_->addAction(QStringLiteral("Копировать результаты"));
+    copyResults_->setObjectName(QStringLiteral("copyResults"));
+    copyResults_->setEnabled(false);
+    connect(copyResults_, &QAction::triggered, this, &TForm1::CopyResults);
+
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Label24, &LinkLabel::clicked, this, &TForm1::Label24Click);
     ui_->Button1->setFocus(); // the first control in tab order, focused when first activated
@@ -107,10 +117,76 @@ void TForm1::SetFieldText(calc::Field field, std::string_view text)
     if (place.input != nullptr)
         (ui_.get()->*place.input)->SetText(text);
     else
-        (ui_.get()->*place.output)->ShowText(FromFieldText(text));
+        (ui_.get()->*place.output)->ShowText(ui::FromFieldText(text));
 }
 
 void TForm1::ShowModalMessage(std::string_view text) { ui::ShowMessage(text); }
+
+void TForm1::RecordWorking(calc::Field result, const calc::Working &working)
+{
+    const FieldPlace &place = PlaceOf(result);
+    OutputBox *box = ui_.get()->*place.output;
+    runWorkings_[static_cast<std::size_t>(result)] = working;
+    QStringList lines{ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString())};
+    if (result == calc::Field::edUT) {
+        // The diameter is final by now: the defaults are put in before any result is written.
+        runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(result));
+        if (runUseful_)
+            lines += ui::UsefulMagnificationLines(*runUseful_);
+    }
+    box->ShowWorking(lines);
+}
+
+QString TForm1::CopiedText() const
+{
+    QList<ui::CopiedRow> rows;
+    bool written = false;
+    for (const FieldPlace &place : kFieldPlaces) {
+        const auto index = static_cast<std::size_t>(place.field);
+        const QString unit = place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString();
+        if (place.input != nullptr) {
+            rows.append({QString::fromUtf8(place.caption), runInputs_[index], unit});
+        } else if (runWorkings_[index]) {
+            // Exactly what the box holds: the text this calculation wrote there.
+            rows.append({QString::fromUtf8(place.caption), (ui_.get()->*place.output)->text(), unit});
+            written = true;
+        }
+    }
+    if (!written)
+        return {};
+    return ui::CopiedResultsText(windowTitle(), rows, runUseful_, ui_->Label10->text());
+}
+
+void TForm1::CopyResults()
+{
+    const QString text = CopiedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::ShowResultsMenu(QPoint globalPos)
+{
+    // The platform may announce one key press both as a key and as a context-menu request.
+    if (resultsMenu_->isVisible())
+        return;
+    copyResults_->setEnabled(!CopiedText().isEmpty());
+    resultsMenu_->popup(globalPos);
+}
+
+QPoint TForm1::KeyboardMenuPlace() const
+{
+    const QWidget *button = ui_->Button1;
+    return button->mapToGlobal(QPoint(0, button->height()));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Every request outside the inputs ends here: captions, the bevel and the panel leave it to
+    // their parent, and Qt passes it on from a disabled box as it does all input there. The
+    // inputs keep their own menu.
+    ShowResultsMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : KeyboardMenuPlace());
+    event->accept();
+}
 
 QString TForm1::LinkAddress()
 {
@@ -122,7 +198,18 @@ QString TForm1::LinkAddress()
 
 void TForm1::Button1Click()
 {
+    // The boxes keep what earlier calculations wrote, but only what this one writes is explained
+    // and copied: a result left from before would not follow from the inputs it is shown with.
+    runWorkings_ = {};
+    runUseful_.reset();
+    for (const FieldPlace &place : kFieldPlaces)
+        if (place.output != nullptr)
+            (ui_.get()->*place.output)->ForgetWorking();
+
     ui::RunGuarded([this] { calc::Button1Click(*this); });
+
+    for (std::size_t i = 0; i < calc::kInputFields.size(); ++i)
+        runInputs_[i] = ui::FromFieldText(calc::TrimText(FieldText(calc::kInputFields[i])));
 }
 
 void TForm1::Label24Click()
@@ -151,6 +238,13 @@ bool TForm1::HandleWindowKey(QWidget *focus, QKeyEvent *event)
         // and the focused button must not click itself either.
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
             ui_->Button1->click();
+        return true;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        // The results menu from the keyboard, on the button; the inputs keep these keys.
+        if (focus != ui_->Button1 || (event->key() == Qt::Key_F10 && modifiers != Qt::ShiftModifier))
+            return false;
+        ShowResultsMenu(KeyboardMenuPlace());
         return true;
     case Qt::Key_Right:
     case Qt::Key_Down:
