@@ -208,8 +208,8 @@ void TForm1::Button1Click()
 
     ui::RunGuarded([this] { calc::Button1Click(*this); });
 
-    for (std::size_t i = 0; i < calc::kInputFields.size(); ++i)
-        runInputs_[i] = ui::FromFieldText(calc::TrimText(FieldText(calc::kInputFields[i])));
+    for (calc::Field input : calc::kInputFields)
+        runInputs_[static_cast<std::size_t>(input)] = ui::FromFieldText(calc::TrimText(FieldText(input)));
 }
 
 void TForm1::Label24Click()

@@ -67,9 +67,9 @@ private:
     QMenu *resultsMenu_;
     QAction *copyResults_;
 
-    // The latest calculation, from its start: the working of each result it wrote, what its
-    // magnification means, and the inputs it read (set when it ends).
+    // The latest calculation, from its start, by field: the working of each result it wrote and
+    // the inputs it read (taken when it ends, defaults included), and what its magnification means.
     std::array<std::optional<calc::Working>, calc::kFieldCount> runWorkings_;
+    std::array<QString, calc::kFieldCount> runInputs_;
     std::optional<calc::UsefulMagnification> runUseful_;
-    std::array<QString, calc::kInputFields.size()> runInputs_;
 };
