@@ -75,7 +75,10 @@ void FillEmpty(TelescopeForm &form, Field field, std::string_view value, bool wa
 // reads is the order of the statements, never that of a compiler's choice among arguments.
 class Step {
 public:
-    Step(TelescopeForm &form, std::string_view pattern) : form_(form), working_{pattern, {}} {}
+    Step(TelescopeForm &form, std::string_view pattern) : form_(form), working_{pattern, {}}
+    {
+        working_.numbers.reserve(5); // the most a formula has
+    }
 
     // V(field), the text noted as read.
     Extended Read(Field field)
@@ -98,11 +101,12 @@ public:
         working_.numbers.push_back(T15(value));
         return value;
     }
+    // Ends the step: writes the result, then hands its working over.
     void Write(Field result, std::string text)
     {
         form_.SetFieldText(result, text);
         working_.numbers.push_back(std::move(text));
-        form_.RecordWorking(result, working_);
+        form_.RecordWorking(result, std::move(working_));
     }
 
 private:

@@ -62,7 +62,7 @@ public:
     virtual void ShowModalMessage(std::string_view text) = 0;
     // Told right after a result has been written, how it was found. A form with no use for it
     // leaves it be.
-    virtual void RecordWorking(Field /*result*/, const Working & /*working*/) {}
+    virtual void RecordWorking(Field /*result*/, Working /*working*/) {}
 };
 
 // Runs the calculation. Raises the first error it meets (EConvertError, ERangeError, EZeroDivide,

@@ -122,12 +122,12 @@ void TForm1::SetFieldText(calc::Field field, std::string_view text)
 
 void TForm1::ShowModalMessage(std::string_view text) { ui::ShowMessage(text); }
 
-void TForm1::RecordWorking(calc::Field result, const calc::Working &working)
+void TForm1::RecordWorking(calc::Field result, calc::Working working)
 {
     const FieldPlace &place = PlaceOf(result);
     OutputBox *box = ui_.get()->*place.output;
-    runWorkings_[static_cast<std::size_t>(result)] = working;
     QStringList lines{ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString())};
+    runWorkings_[static_cast<std::size_t>(result)] = std::move(working);
     if (result == calc::Field::edUT) {
         // The diameter is final by now: the defaults are put in before any result is written.
         runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(result));

@@ -37,7 +37,7 @@ public:
     void ShowModalMessage(std::string_view text) override;
     // Puts the working under the result in its box's tooltip; the magnification's also gets the
     // exit pupil and the useful range.
-    void RecordWorking(calc::Field result, const calc::Working &working) override;
+    void RecordWorking(calc::Field result, calc::Working working) override;
 
     // What «Копировать результаты» copies: the title, the inputs the latest calculation read and
     // the results it wrote (ResultsText.h has an example). Empty while it has written none.

@@ -30,9 +30,9 @@ void MemoryForm::ShowModalMessage(std::string_view text)
         onMessage(messages_.back());
 }
 
-void MemoryForm::RecordWorking(Field result, const calc::Working &working)
+void MemoryForm::RecordWorking(Field result, calc::Working working)
 {
-    workings_[static_cast<std::size_t>(result)] = RecordedWorking{working, FieldText(result), workingsTold_++};
+    workings_[static_cast<std::size_t>(result)] = RecordedWorking{std::move(working), FieldText(result), workingsTold_++};
 }
 
 } // namespace testsupport

@@ -21,7 +21,7 @@ public:
     std::string FieldText(calc::Field field) const override;
     void SetFieldText(calc::Field field, std::string_view text) override;
     void ShowModalMessage(std::string_view text) override;
-    void RecordWorking(calc::Field result, const calc::Working &working) override;
+    void RecordWorking(calc::Field result, calc::Working working) override;
 
     const std::vector<std::string> &Messages() const { return messages_; }
     // Called for each message after it is recorded, as if the user were looking at it.
