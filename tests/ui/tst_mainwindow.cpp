@@ -1,5 +1,5 @@
 // The main window: its stored layout and the scaling of it, its keys, the calculation over its
-// fields, the link, the result boxes, accessibility and the show states.
+// fields, the link, the result boxes and the menu that copies them, accessibility and the show states.
 #include "BuildSettings.h"
 #include "ClassicLook.h"
 #include "Errors.h"
