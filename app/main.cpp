@@ -51,10 +51,7 @@ int main(int, char *argv[])
     } catch (...) {
         app::ReportFatalError(std::current_exception(), nullptr); // ends the process with 1
     }
-    Form1 = form.get();
 
     ui::ShowMainWindow(*form, showState);
-    const int exitCode = application.exec();
-    Form1 = nullptr;
-    return exitCode;
+    return application.exec();
 }

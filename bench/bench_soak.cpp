@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr calc::Field kInputs[] = {calc::Field::edDB, calc::Field::edDK, calc::Field::edOSB, calc::Field::edOSK};
-
 // Resident set size in kB; 0 where /proc is not there.
 double ResidentKilobytes()
 {
@@ -40,9 +38,9 @@ std::vector<std::string> AllFieldTexts()
 }
 
 // One calculation with freshly drawn inputs; returns whether it raised an error.
-bool Run(calc::MemoryForm &form, const std::vector<std::string> &texts, std::mt19937 &random)
+bool Run(testsupport::MemoryForm &form, const std::vector<std::string> &texts, std::mt19937 &random)
 {
-    for (calc::Field field : kInputs)
+    for (calc::Field field : calc::kInputFields)
         form.SetFieldText(field, texts[random() % texts.size()]);
     try {
         calc::Button1Click(form);
@@ -57,7 +55,7 @@ void BM_Soak(benchmark::State &state)
     calc::InitArithmeticMode();
     const std::vector<std::string> texts = AllFieldTexts();
     std::mt19937 random(2024);
-    calc::MemoryForm form;
+    testsupport::MemoryForm form;
 
     // Warm up so that the allocator's pools and the lazily built tables are in place before the
     // first reading; growth after that point is what a leak would cause.

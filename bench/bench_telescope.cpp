@@ -10,7 +10,7 @@ namespace {
 void BM_Button1Click(benchmark::State &state, const char *objectivePower)
 {
     calc::InitArithmeticMode();
-    calc::MemoryForm form;
+    testsupport::MemoryForm form;
     form.SetFieldText(calc::Field::edOSB, objectivePower);
     for (auto _ : state) {
         calc::Button1Click(form);

@@ -4,23 +4,57 @@
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 
+#include <algorithm>
 #include <string>
 
 namespace calc {
 namespace {
 
-constexpr std::array<std::string_view, kFieldCount> kFieldNames = {
-    "edDB", "edDK", "edOSB", "edOSK", "edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS",
+struct FieldDescription {
+    Field field;
+    std::string_view name;
+    std::string_view initialText;
 };
 
+constexpr std::array<FieldDescription, kFieldCount> kFields = {{
+    {Field::edDB, "edDB", "7  "},
+    {Field::edDK, "edDK", "3  "},
+    {Field::edOSB, "edOSB", "1  "},
+    {Field::edOSK, "edOSK", "20 "},
+    {Field::edFRB, "edFRB", ""},
+    {Field::edFRK, "edFRK", ""},
+    {Field::edUT, "edUT", ""},
+    {Field::edPZV, "edPZV", ""},
+    {Field::edRST, "edRST", ""},
+    {Field::edOO, "edOO", ""},
+    {Field::edSS, "edSS", ""},
+}};
+
+constexpr bool InFieldOrder()
+{
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        if (static_cast<std::size_t>(kFields[i].field) != i)
+            return false;
+    return true;
+}
+static_assert(InFieldOrder(), "kFields is indexed by Field");
+
+const FieldDescription &Describe(Field field) { return kFields[static_cast<std::size_t>(field)]; }
+
 // The largest optical power, in diopters, either way, that the calculation takes.
-constexpr Extended kPowerLimit = 100;
+constexpr int kPowerLimitDiopters = 100;
+constexpr Extended kPowerLimit = kPowerLimitDiopters;
+// A lens of P diopters has the focal length 1/P metres, that is 100/P centimetres.
+constexpr Extended kCentimetresPerMetre = 100;
+// Resolving power in arcseconds is 140 over the objective diameter in millimetres.
+constexpr Extended kResolutionArcsecondMillimetres = 140;
+// Limiting magnitude m = 5 log10(M) + 2.1: five magnitudes for each tenfold magnification.
+constexpr Extended kMagnitudePerDecade = 5;
 // The constant of the limiting magnitude formula: the extended number nearest to 2.1.
 constexpr Extended kMagnitudeOffset = 2.1L;
 
 // Every read converts the field's current text afresh: nothing is cached between uses.
 Extended V(const TelescopeForm &form, Field field) { return TextToNumber(form.FieldText(field)); }
-Extended VTrimmed(const TelescopeForm &form, Field field) { return TextToNumber(TrimText(form.FieldText(field))); }
 
 std::string T15(Extended x) { return NumberToText(x, 15, 0); }
 std::string T2(Extended x) { return NumberToText(x, 2, 4); }
@@ -36,6 +70,50 @@ void FillEmpty(TelescopeForm &form, Field field, std::string_view value, bool wa
     form.SetFieldText(field, value);
 }
 
+// One step of the calculation: its reads in the order it makes them, and the write that ends it,
+// noted for the result's working. Each read is a statement of its own, so that the order of the
+// reads is the order of the statements, never that of a compiler's choice among arguments.
+class Step {
+public:
+    Step(TelescopeForm &form, std::string_view pattern) : form_(form), working_{pattern, {}}
+    {
+        working_.numbers.reserve(5); // the most a formula has
+    }
+
+    // V(field), the text noted as read.
+    Extended Read(Field field)
+    {
+        const std::string text = form_.FieldText(field);
+        working_.numbers.push_back(TrimText(text));
+        return TextToNumber(text);
+    }
+    // V(TrimText(field)), the text noted as read.
+    Extended ReadTrimmed(Field field)
+    {
+        std::string text = TrimText(form_.FieldText(field));
+        const Extended value = TextToNumber(text);
+        working_.numbers.push_back(std::move(text));
+        return value;
+    }
+    // A constant of the formula, noted as its number text.
+    Extended Constant(Extended value)
+    {
+        working_.numbers.push_back(T15(value));
+        return value;
+    }
+    // Ends the step: writes the result, then hands its working over.
+    void Write(Field result, std::string text)
+    {
+        form_.SetFieldText(result, text);
+        working_.numbers.push_back(std::move(text));
+        form_.RecordWorking(result, std::move(working_));
+    }
+
+private:
+    TelescopeForm &form_;
+    Working working_;
+};
+
 // focal := T15(100 / V(power)) for a power within -100..100, the power being read once for each
 // comparison and once more for the division. A power outside that range is an error: going on with
 // whatever the focal length field held from an earlier run would report a wrong result as success.
@@ -43,15 +121,21 @@ void FocalLength(TelescopeForm &form, Field power, Field focal)
 {
     if (!(V(form, power) >= -kPowerLimit && V(form, power) <= kPowerLimit))
         Raise<ERangeError>(std::string(FieldName(power)) + " = " + TrimText(form.FieldText(power)) +
-                           " is outside the range from -100 to 100 diopters");
-    form.SetFieldText(focal, T15(Div(100, V(form, power))));
+                           " is outside the range from " + std::to_string(-kPowerLimitDiopters) + " to " +
+                           std::to_string(kPowerLimitDiopters) + " diopters");
+    Step step(form, "F = %1 / %2 = %3");
+    const Extended numerator = step.Constant(kCentimetresPerMetre);
+    const Extended diopters = step.Read(power);
+    step.Write(focal, T15(Div(numerator, diopters)));
 }
 
 } // namespace
 
-std::string_view FieldName(Field field) { return kFieldNames[static_cast<std::size_t>(field)]; }
+std::string_view FieldName(Field field) { return Describe(field).name; }
 
-bool IsInputField(Field field) { return field <= Field::edOSK; }
+bool IsInputField(Field field) { return std::ranges::find(kInputFields, field) != kInputFields.end(); }
+
+std::string_view InitialText(Field field) { return Describe(field).initialText; }
 
 void Button1Click(TelescopeForm &form)
 {
@@ -65,25 +149,44 @@ void Button1Click(TelescopeForm &form)
     FocalLength(form, edOSB, edFRB);
     FocalLength(form, edOSK, edFRK);
 
-    // The focal lengths come back from their fields' texts, rounded to 15 digits.
-    const Extended objectiveFocal = V(form, edFRB);
-    form.SetFieldText(edUT, T15(Div(objectiveFocal, V(form, edFRK))));
-
-    form.SetFieldText(edPZV, T2(Add(Mul(5, Log10(V(form, edUT))), kMagnitudeOffset)));
-
-    // 140 over the objective diameter in millimetres; the diameter text is read untrimmed.
-    form.SetFieldText(edRST, T15(Div(140, Mul(V(form, edDB), 10))));
-
-    const Extended diameter = VTrimmed(form, edDB);
-    form.SetFieldText(edOO, T15(Div(diameter, V(form, edFRB))));
-
-    // ((d / f) * d) / f, the four operands read in this order, no rounding to text in between.
-    const Extended d1 = VTrimmed(form, edDB);
-    const Extended f1 = V(form, edFRB);
-    const Extended ratio = Div(d1, f1);
-    const Extended d2 = VTrimmed(form, edDB);
-    const Extended f2 = V(form, edFRB);
-    form.SetFieldText(edSS, T15(Div(Mul(ratio, d2), f2)));
+    {
+        // The focal lengths come back from their fields' texts, rounded to 15 digits.
+        Step step(form, "M = %1 / %2 = %3");
+        const Extended objectiveFocal = step.Read(edFRB);
+        const Extended eyepieceFocal = step.Read(edFRK);
+        step.Write(edUT, T15(Div(objectiveFocal, eyepieceFocal)));
+    }
+    {
+        Step step(form, "m = %1 · lg %2 + %3 = %4");
+        const Extended factor = step.Constant(kMagnitudePerDecade);
+        const Extended magnification = step.Read(edUT);
+        const Extended offset = step.Constant(kMagnitudeOffset);
+        step.Write(edPZV, T2(Add(Mul(factor, Log10(magnification)), offset)));
+    }
+    {
+        // 140 over the objective diameter in millimetres; the diameter text is read untrimmed.
+        Step step(form, "r = %1 / (%2 · %3) = %4");
+        const Extended numerator = step.Constant(kResolutionArcsecondMillimetres);
+        const Extended diameter = step.Read(edDB);
+        const Extended millimetres = step.Constant(kMillimetresPerCentimetre);
+        step.Write(edRST, T15(Div(numerator, Mul(diameter, millimetres))));
+    }
+    {
+        Step step(form, "D / F = %1 / %2 = %3");
+        const Extended diameter = step.ReadTrimmed(edDB);
+        const Extended focal = step.Read(edFRB);
+        step.Write(edOO, T15(Div(diameter, focal)));
+    }
+    {
+        // ((d / f) * d) / f, the four operands read in this order, no rounding to text in between.
+        Step step(form, "(D / F)² = %1 / %2 · %3 / %4 = %5");
+        const Extended d1 = step.ReadTrimmed(edDB);
+        const Extended f1 = step.Read(edFRB);
+        const Extended ratio = Div(d1, f1);
+        const Extended d2 = step.ReadTrimmed(edDB);
+        const Extended f2 = step.Read(edFRB);
+        step.Write(edSS, T15(Div(Mul(ratio, d2), f2)));
+    }
 }
 
 } // namespace calc

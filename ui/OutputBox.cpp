@@ -15,11 +15,29 @@ void OutputBox::ShowText(const QString &text)
 {
     setText(text);
     setCursorPosition(0);
+    working_.clear();
+    ShowHelp();
+}
+
+void OutputBox::ShowWorking(const QStringList &lines)
+{
+    working_ = lines;
+    ShowHelp();
+}
+
+void OutputBox::ForgetWorking() { ShowWorking({}); }
+
+void OutputBox::ShowHelp()
+{
     // Qt shows a tooltip over a disabled widget too, so the box needs nothing more for that.
-    if (text.isEmpty())
-        setToolTip(QString());
-    else
-        setToolTip(unit_.isEmpty() ? text : text + QLatin1Char(' ') + unit_);
+    QString help;
+    if (!text().isEmpty()) {
+        QStringList lines{unit_.isEmpty() ? text() : text() + QLatin1Char(' ') + unit_};
+        help = (lines + working_).join(QLatin1Char('\n'));
+    }
+    setToolTip(help);
+    // Set, not left to Qt's fallback on the tooltip, so that screen readers hear of the change.
+    setAccessibleDescription(help);
 }
 
 void OutputBox::resizeEvent(QResizeEvent *event)

@@ -3,20 +3,64 @@
 #include "BuildSettings.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
+#include "NumberText.h"
+#include "ResultsText.h"
 #include "ui_Unit1.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QUrl>
-
-TForm1 *Form1 = nullptr;
 
 namespace {
 
-QString FromFieldText(std::string_view text)
+// Where each field is on the window: its box (an input or a result), the caption of its line in
+// the copied results, the label that shows its unit (none for the two ratios), and whether its
+// working ends with that unit (a length or an angle does; a count of times or a magnitude would
+// only repeat the formula's letter). Every way between a field and the window goes through this table.
+struct FieldPlace {
+    calc::Field field;
+    MaskedDigitField *Ui_TForm1::*input; // exactly one of input and output is set
+    OutputBox *Ui_TForm1::*output;
+    const char *caption;
+    QLabel *Ui_TForm1::*unit;
+    bool unitInWorking = false;
+};
+
+using enum calc::Field;
+using U = Ui_TForm1;
+
+constexpr FieldPlace kFieldPlaces[] = {
+    {edDB, &U::edDB, nullptr, "Диаметр линзы объектива", &U::Label11},
+    {edDK, &U::edDK, nullptr, "Диаметр линзы окуляра", &U::Label12},
+    {edOSB, &U::edOSB, nullptr, "Оптическая сила линзы объектива", &U::Label13},
+    {edOSK, &U::edOSK, nullptr, "Оптическая сила линзы окуляра", &U::Label14},
+    {edFRB, nullptr, &U::edFRB, "Фокусное расстояние объектива", &U::Label8, true},
+    {edFRK, nullptr, &U::edFRK, "Фокусное расстояние окуляра", &U::Label7, true},
+    {edUT, nullptr, &U::edUT, "Увеличение телескопа", &U::Label10},
+    {edPZV, nullptr, &U::edPZV, "Предельная звездная величина", &U::Label16},
+    {edRST, nullptr, &U::edRST, "Разрешающая способность телескопа", &U::Label18, true},
+    {edOO, nullptr, &U::edOO, "Относительное отверстие", nullptr},
+    {edSS, nullptr, &U::edSS, "Светосила", nullptr},
+};
+
+constexpr bool WellFormed()
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    if (std::size(kFieldPlaces) != calc::kFieldCount)
+        return false;
+    for (std::size_t i = 0; i < std::size(kFieldPlaces); ++i) {
+        const FieldPlace &place = kFieldPlaces[i];
+        if (static_cast<std::size_t>(place.field) != i || (place.input == nullptr) == (place.output == nullptr))
+            return false;
+    }
+    return true;
 }
+static_assert(WellFormed(), "one row per field, in the order of calc::Field, each with one box");
+
+const FieldPlace &PlaceOf(calc::Field field) { return kFieldPlaces[static_cast<std::size_t>(field)]; }
 
 } // namespace
 
@@ -25,9 +69,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui_->setupUi(this);
     ui::ApplyStoredFonts(*this);
 
-    for (MaskedDigitField *input : {ui_->edDB, ui_->edDK, ui_->edOSB, ui_->edOSK}) {
-        input->SetText(input->property("storedText").toString().toStdString());
-        input->installEventFilter(this);
+    for (const FieldPlace &place : kFieldPlaces) {
+        if (place.input != nullptr) {
+            MaskedDigitField *input = ui_.get()->*place.input;
+            input->SetText(calc::InitialText(place.field));
+            input->installEventFilter(this);
+        } else {
+            // The tooltip names the unit shown right of the box.
+            (ui_.get()->*place.output)->SetUnit(place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString());
+        }
     }
     ui_->Button1->installEventFilter(this);
 
@@ -35,16 +85,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
     ui::FitSelfSizingLabels(*this);
 
-    // Each result's unit is the caption right of its box; the two ratios have none.
-    ui_->edFRB->SetUnit(ui_->Label8->text());
-    ui_->edFRK->SetUnit(ui_->Label7->text());
-    ui_->edUT->SetUnit(ui_->Label10->text());
-    ui_->edPZV->SetUnit(ui_->Label16->text());
-    ui_->edRST->SetUnit(ui_->Label18->text());
-
     QPalette linkPalette = ui_->Label24->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
     ui_->Label24->setPalette(linkPalette);
+
+    resultsMenu_ = new QMenu(this);
+    resultsMenu_->setObjectName(QStringLiteral("resultsMenu"));
+    copyResults_ = resultsMenu_->addAction(QStringLiteral("Копировать результаты"));
+    copyResults_->setObjectName(QStringLiteral("copyResults"));
+    copyResults_->setEnabled(false);
+    connect(copyResults_, &QAction::triggered, this, &TForm1::CopyResults);
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Label24, &LinkLabel::clicked, this, &TForm1::Label24Click);
@@ -55,40 +105,88 @@ TForm1::~TForm1() = default;
 
 std::string TForm1::FieldText(calc::Field field) const
 {
-    switch (field) {
-    case calc::Field::edDB: return ui_->edDB->Text();
-    case calc::Field::edDK: return ui_->edDK->Text();
-    case calc::Field::edOSB: return ui_->edOSB->Text();
-    case calc::Field::edOSK: return ui_->edOSK->Text();
-    case calc::Field::edFRB: return ui_->edFRB->text().toLatin1().toStdString();
-    case calc::Field::edFRK: return ui_->edFRK->text().toLatin1().toStdString();
-    case calc::Field::edUT: return ui_->edUT->text().toLatin1().toStdString();
-    case calc::Field::edPZV: return ui_->edPZV->text().toLatin1().toStdString();
-    case calc::Field::edRST: return ui_->edRST->text().toLatin1().toStdString();
-    case calc::Field::edOO: return ui_->edOO->text().toLatin1().toStdString();
-    case calc::Field::edSS: return ui_->edSS->text().toLatin1().toStdString();
-    }
-    return {};
+    const FieldPlace &place = PlaceOf(field);
+    if (place.input != nullptr)
+        return (ui_.get()->*place.input)->Text();
+    return (ui_.get()->*place.output)->text().toLatin1().toStdString();
 }
 
 void TForm1::SetFieldText(calc::Field field, std::string_view text)
 {
-    switch (field) {
-    case calc::Field::edDB: ui_->edDB->SetText(text); break;
-    case calc::Field::edDK: ui_->edDK->SetText(text); break;
-    case calc::Field::edOSB: ui_->edOSB->SetText(text); break;
-    case calc::Field::edOSK: ui_->edOSK->SetText(text); break;
-    case calc::Field::edFRB: ui_->edFRB->ShowText(FromFieldText(text)); break;
-    case calc::Field::edFRK: ui_->edFRK->ShowText(FromFieldText(text)); break;
-    case calc::Field::edUT: ui_->edUT->ShowText(FromFieldText(text)); break;
-    case calc::Field::edPZV: ui_->edPZV->ShowText(FromFieldText(text)); break;
-    case calc::Field::edRST: ui_->edRST->ShowText(FromFieldText(text)); break;
-    case calc::Field::edOO: ui_->edOO->ShowText(FromFieldText(text)); break;
-    case calc::Field::edSS: ui_->edSS->ShowText(FromFieldText(text)); break;
-    }
+    const FieldPlace &place = PlaceOf(field);
+    if (place.input != nullptr)
+        (ui_.get()->*place.input)->SetText(text);
+    else
+        (ui_.get()->*place.output)->ShowText(ui::FromFieldText(text));
 }
 
 void TForm1::ShowModalMessage(std::string_view text) { ui::ShowMessage(text); }
+
+void TForm1::RecordWorking(calc::Field result, calc::Working working)
+{
+    const FieldPlace &place = PlaceOf(result);
+    OutputBox *box = ui_.get()->*place.output;
+    QStringList lines{ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString())};
+    runWorkings_[static_cast<std::size_t>(result)] = std::move(working);
+    if (result == calc::Field::edUT) {
+        // The diameter is final by now: the defaults are put in before any result is written.
+        runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(result));
+        if (runUseful_)
+            lines += ui::UsefulMagnificationLines(*runUseful_);
+    }
+    box->ShowWorking(lines);
+}
+
+QString TForm1::CopiedText() const
+{
+    QList<ui::CopiedRow> rows;
+    bool written = false;
+    for (const FieldPlace &place : kFieldPlaces) {
+        const auto index = static_cast<std::size_t>(place.field);
+        const QString unit = place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString();
+        if (place.input != nullptr) {
+            rows.append({QString::fromUtf8(place.caption), runInputs_[index], unit});
+        } else if (runWorkings_[index]) {
+            // Exactly what the box holds: the text this calculation wrote there.
+            rows.append({QString::fromUtf8(place.caption), (ui_.get()->*place.output)->text(), unit});
+            written = true;
+        }
+    }
+    if (!written)
+        return {};
+    return ui::CopiedResultsText(windowTitle(), rows, runUseful_, ui_->Label10->text());
+}
+
+void TForm1::CopyResults()
+{
+    const QString text = CopiedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::ShowResultsMenu(QPoint globalPos)
+{
+    // The platform may announce one key press both as a key and as a context-menu request.
+    if (resultsMenu_->isVisible())
+        return;
+    copyResults_->setEnabled(!CopiedText().isEmpty());
+    resultsMenu_->popup(globalPos);
+}
+
+QPoint TForm1::KeyboardMenuPlace() const
+{
+    const QWidget *button = ui_->Button1;
+    return button->mapToGlobal(QPoint(0, button->height()));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Every request outside the inputs ends here: captions, the bevel and the panel leave it to
+    // their parent, and Qt passes it on from a disabled box as it does all input there. The
+    // inputs keep their own menu.
+    ShowResultsMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : KeyboardMenuPlace());
+    event->accept();
+}
 
 QString TForm1::LinkAddress()
 {
@@ -100,7 +198,18 @@ QString TForm1::LinkAddress()
 
 void TForm1::Button1Click()
 {
+    // The boxes keep what earlier calculations wrote, but only what this one writes is explained
+    // and copied: a result left from before would not follow from the inputs it is shown with.
+    runWorkings_ = {};
+    runUseful_.reset();
+    for (const FieldPlace &place : kFieldPlaces)
+        if (place.output != nullptr)
+            (ui_.get()->*place.output)->ForgetWorking();
+
     ui::RunGuarded([this] { calc::Button1Click(*this); });
+
+    for (calc::Field input : calc::kInputFields)
+        runInputs_[static_cast<std::size_t>(input)] = ui::FromFieldText(calc::TrimText(FieldText(input)));
 }
 
 void TForm1::Label24Click()
@@ -129,6 +238,13 @@ bool TForm1::HandleWindowKey(QWidget *focus, QKeyEvent *event)
         // and the focused button must not click itself either.
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
             ui_->Button1->click();
+        return true;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        // The results menu from the keyboard, on the button; the inputs keep these keys.
+        if (focus != ui_->Button1 || (event->key() == Qt::Key_F10 && modifiers != Qt::ShiftModifier))
+            return false;
+        ShowResultsMenu(KeyboardMenuPlace());
         return true;
     case Qt::Key_Right:
     case Qt::Key_Down:

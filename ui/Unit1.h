@@ -1,17 +1,24 @@
 // The main window: captions, four masked inputs, seven results, the calculate button and the link,
 // laid out by the stored form Unit1.ui. The window itself only wires behaviour: the calculation runs
 // over its eleven fields, Enter anywhere clicks the calculate button, the arrows move on from it, and
-// the link asks the desktop to open the web address.
+// the link asks the desktop to open the web address. A right-click outside the inputs, or the
+// context-menu key or Shift+F10 on the button, opens a menu that copies the latest results.
 #pragma once
 
 #include "Telescope.h"
+#include "UsefulMagnification.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+class QAction;
+class QMenu;
 
 namespace Ui {
 class TForm1;
@@ -28,6 +35,13 @@ public:
     std::string FieldText(calc::Field field) const override;
     void SetFieldText(calc::Field field, std::string_view text) override;
     void ShowModalMessage(std::string_view text) override;
+    // Puts the working under the result in its box's tooltip; the magnification's also gets the
+    // exit pupil and the useful range.
+    void RecordWorking(calc::Field result, calc::Working working) override;
+
+    // What «Копировать результаты» copies: the title, the inputs the latest calculation read and
+    // the results it wrote (ResultsText.h has an example). Empty while it has written none.
+    QString CopiedText() const;
 
     // The address the link opens: the shown web address, ending in a slash.
     static QString LinkAddress();
@@ -35,17 +49,27 @@ public:
 public slots:
     void Button1Click();
     void Label24Click();
+    void CopyResults();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // Window-level keys: true when the key was taken.
     bool HandleWindowKey(QWidget *focus, QKeyEvent *event);
+    // Opens the results menu at a place on the screen, unless it is open already.
+    void ShowResultsMenu(QPoint globalPos);
+    QPoint KeyboardMenuPlace() const;
 
     std::unique_ptr<Ui::TForm1> ui_;
-};
+    QMenu *resultsMenu_;
+    QAction *copyResults_;
 
-// The main window, once start-up has created it.
-extern TForm1 *Form1;
+    // The latest calculation, from its start, by field: the working of each result it wrote and
+    // the inputs it read (taken when it ends, defaults included), and what its magnification means.
+    std::array<std::optional<calc::Working>, calc::kFieldCount> runWorkings_;
+    std::array<QString, calc::kFieldCount> runInputs_;
+    std::optional<calc::UsefulMagnification> runUseful_;
+};

@@ -19,14 +19,11 @@
 #include <random>
 
 using namespace calc;
+using testsupport::MemoryForm;
 
 namespace {
 
-constexpr Field kInputs[] = {Field::edDB, Field::edDK, Field::edOSB, Field::edOSK};
-constexpr Field kOutputs[] = {Field::edFRB, Field::edFRK, Field::edUT, Field::edPZV,
-                              Field::edRST, Field::edOO,  Field::edSS};
-
-using Inputs = std::array<std::string, 4>; // shown texts of edDB, edDK, edOSB, edOSK
+using Inputs = std::array<std::string, kInputFields.size()>; // shown texts, in the order of kInputFields
 
 // What a field text of an input means to the calculation, worked out from its characters alone.
 struct InputMeaning {
@@ -56,7 +53,7 @@ InputMeaning Meaning(const std::string &fieldText)
 struct Expectation {
     QString kind;            // empty for a run that succeeds
     QString message;         // checked when not empty
-    std::size_t written = 0; // leading entries of kOutputs written by the run
+    std::size_t written = 0; // leading entries of kOutputFields written by the run
     QStringList messages;    // modal messages, in order
 };
 
@@ -110,7 +107,7 @@ Expectation Expect(const Inputs &shown)
         expected.message = "Floating point division by zero";
         expected.written = 4;
     } else {
-        expected.written = std::size(kOutputs);
+        expected.written = std::size(kOutputFields);
     }
     return expected;
 }
@@ -153,7 +150,7 @@ private slots:
         const std::vector<std::string> texts = testsupport::AllShownTexts();
         std::mt19937_64 random(stream);
         std::vector<Inputs> pool(texts.size());
-        for (std::size_t f = 0; f < 4; ++f) {
+        for (std::size_t f = 0; f < kInputFields.size(); ++f) {
             std::vector<std::size_t> order(pool.size());
             for (std::size_t i = 0; i < order.size(); ++i)
                 order[i] = i % texts.size();
@@ -167,10 +164,10 @@ private slots:
         int repeats = 0, failures = 0;
         for (int run = 0; run < runs; ++run) {
             const Inputs &inputs = pool[random() % pool.size()];
-            for (std::size_t f = 0; f < 4; ++f)
-                form.SetFieldText(kInputs[f], FieldTextFromShown(inputs[f]));
+            for (std::size_t f = 0; f < kInputFields.size(); ++f)
+                form.SetFieldText(kInputFields[f], FieldTextFromShown(inputs[f]));
             std::vector<std::string> before;
-            for (Field field : kOutputs)
+            for (Field field : kOutputFields)
                 before.push_back(form.FieldText(field));
             const std::size_t messagesBefore = form.Messages().size();
 
@@ -201,8 +198,8 @@ private slots:
             QVERIFY2(messages == expected.messages, qPrintable(where() + ": messages " + messages.join('|')));
 
             std::vector<std::string> written;
-            for (std::size_t i = 0; i < std::size(kOutputs); ++i) {
-                const std::string text = form.FieldText(kOutputs[i]);
+            for (std::size_t i = 0; i < std::size(kOutputFields); ++i) {
+                const std::string text = form.FieldText(kOutputFields[i]);
                 if (i < expected.written) {
                     QVERIFY2(!text.empty(), qPrintable(where() + ": output " + QString::number(i) + " not written"));
                     written.push_back(text);

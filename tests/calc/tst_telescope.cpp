@@ -9,17 +9,17 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace calc;
+using testsupport::MemoryForm;
 
 namespace {
-
-constexpr Field kOutputs[] = {Field::edFRB, Field::edFRK, Field::edUT, Field::edPZV,
-                              Field::edRST, Field::edOO,  Field::edSS};
 
 QStringList Outputs(const MemoryForm &form)
 {
     QStringList texts;
-    for (Field field : kOutputs)
+    for (Field field : kOutputFields)
         texts << QString::fromStdString(form.FieldText(field));
     return texts;
 }
@@ -48,6 +48,25 @@ Outcome Run(MemoryForm &form)
 }
 
 const QStringList kInitialResults = {"100", "5", "20", "8.6", "2", "0.07", "0.0049"};
+
+// A working's pattern with its numbers put in, or "" for a result that has none.
+QString WorkingLine(const std::optional<MemoryForm::RecordedWorking> &recorded)
+{
+    if (!recorded)
+        return {};
+    QString line = QString::fromUtf8(recorded->working.pattern.data(), qsizetype(recorded->working.pattern.size()));
+    for (std::size_t i = recorded->working.numbers.size(); i-- > 0;) // %10 before %1
+        line.replace(QString("%%1").arg(i + 1), QString::fromStdString(recorded->working.numbers[i]));
+    return line;
+}
+
+QStringList WorkingLines(const MemoryForm &form)
+{
+    QStringList lines;
+    for (Field field : kOutputFields)
+        lines << WorkingLine(form.WorkingOf(field));
+    return lines;
+}
 
 } // namespace
 
@@ -166,7 +185,7 @@ private slots:
     void defaultsStayInTheInputs()
     {
         MemoryForm form;
-        for (Field field : {Field::edDB, Field::edDK, Field::edOSB, Field::edOSK})
+        for (Field field : kInputFields)
             form.SetFieldText(field, "");
         form.onMessage = [&](const std::string &) {
             // While a warning is shown, its field is still empty: the default comes after it.
@@ -205,6 +224,84 @@ private slots:
         form.SetFieldText(Field::edOSK, "20");
         QCOMPARE(Run(form).kind, QString());
         QCOMPARE(Outputs(form).first(), QString("33.3333333333333"));
+    }
+
+    // Each result's working names the texts its step read and wrote; a result the run did not write
+    // has none.
+    void workings_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("osb");
+        QTest::addColumn<QString>("osk");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QStringList>("lines"); // one for each result, "" = none
+
+        QTest::newRow("initial inputs")
+            << "7" << "1" << "20" << '.'
+            << QStringList{"F = 100 / 1 = 100", "F = 100 / 20 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
+                           "r = 140 / (7 · 10) = 2", "D / F = 7 / 100 = 0.07",
+                           "(D / F)² = 7 / 100 · 7 / 100 = 0.0049"};
+        QTest::newRow("objective power 3: the rounded focal length is what the magnification read")
+            << "7" << "3" << "20" << '.'
+            << QStringList{"F = 100 / 3 = 33.3333333333333", "F = 100 / 20 = 5",
+                           "M = 33.3333333333333 / 5 = 6.66666666666666", "m = 5 · lg 6.66666666666666 + 2.1 = 6.2",
+                           "r = 140 / (7 · 10) = 2", "D / F = 7 / 33.3333333333333 = 0.21",
+                           "(D / F)² = 7 / 33.3333333333333 · 7 / 33.3333333333333 = 0.0441000000000001"};
+        QTest::newRow("inputs as read: leading zeros kept, spaces around trimmed")
+            << " 5 " << "001" << "020" << '.'
+            << QStringList{"F = 100 / 001 = 100", "F = 100 / 020 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
+                           "r = 140 / (5 · 10) = 2.8", "D / F = 5 / 100 = 0.05",
+                           "(D / F)² = 5 / 100 · 5 / 100 = 0.0025"};
+        QTest::newRow("the default put in for an empty diameter is what the steps read")
+            << "" << "1" << "20" << '.'
+            << QStringList{"F = 100 / 1 = 100", "F = 100 / 20 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
+                           "r = 140 / (70 · 10) = 0.2", "D / F = 70 / 100 = 0.7",
+                           "(D / F)² = 70 / 100 · 70 / 100 = 0.49"};
+        QTest::newRow("decimal comma: the constant 2.1 and the results alike")
+            << "7" << "3" << "20" << ','
+            << QStringList{"F = 100 / 3 = 33,3333333333333", "F = 100 / 20 = 5",
+                           "M = 33,3333333333333 / 5 = 6,66666666666666", "m = 5 · lg 6,66666666666666 + 2,1 = 6,2",
+                           "r = 140 / (7 · 10) = 2", "D / F = 7 / 33,3333333333333 = 0,21",
+                           "(D / F)² = 7 / 33,3333333333333 · 7 / 33,3333333333333 = 0,0441000000000001"};
+        QTest::newRow("objective diameter 0: the step that faults has no working, nor do the later ones")
+            << "0" << "1" << "20" << '.'
+            << QStringList{"F = 100 / 1 = 100", "F = 100 / 20 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
+                           "", "", ""};
+        QTest::newRow("eyepiece power 0: only the objective's focal length")
+            << "7" << "1" << "0" << '.' << QStringList{"F = 100 / 1 = 100", "", "", "", "", "", ""};
+        QTest::newRow("objective power out of range: none") << "7" << "101" << "20" << '.' << QStringList(7, "");
+        QTest::newRow("negative magnification: log10 fails, the magnification has its working")
+            << "7" << "1" << "-20" << '.' << QStringList{"F = 100 / 1 = 100", "F = 100 / -20 = -5",
+                                                         "M = 100 / -5 = -20", "", "", "", ""};
+    }
+
+    void workings()
+    {
+        QFETCH(QString, db);
+        QFETCH(QString, osb);
+        QFETCH(QString, osk);
+        QFETCH(char, separator);
+        QFETCH(QStringList, lines);
+        SetDecimalSeparator(separator);
+        MemoryForm form;
+        form.SetFieldText(Field::edDB, db.toStdString());
+        form.SetFieldText(Field::edOSB, osb.toStdString());
+        form.SetFieldText(Field::edOSK, osk.toStdString());
+        Run(form);
+        SetDecimalSeparator('.');
+        QCOMPARE(WorkingLines(form), lines);
+
+        // Each working comes right after its result is written, in the order of the steps, and its
+        // last number is the text written.
+        std::size_t order = 0;
+        for (Field field : kOutputFields) {
+            const auto &recorded = form.WorkingOf(field);
+            if (!recorded)
+                continue;
+            QCOMPARE(recorded->order, order++);
+            QCOMPARE(recorded->fieldText, form.FieldText(field));
+            QCOMPARE(recorded->working.numbers.back(), form.FieldText(field));
+        }
     }
 
     void runsUnderTheCurrentSeparator()

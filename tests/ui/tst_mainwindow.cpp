@@ -1,5 +1,5 @@
 // The main window: its stored layout and the scaling of it, its keys, the calculation over its
-// fields, the link, the result boxes, accessibility and the show states.
+// fields, the link, the result boxes and the menu that copies them, accessibility and the show states.
 #include "BuildSettings.h"
 #include "ClassicLook.h"
 #include "Errors.h"
@@ -10,11 +10,14 @@
 #include "WindowStartup.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -148,18 +151,43 @@ private:
 
     static calc::Field FieldNamed(const QString &name)
     {
-        static const QHash<QString, calc::Field> fields = {
-            {"edFRB", calc::Field::edFRB}, {"edFRK", calc::Field::edFRK}, {"edUT", calc::Field::edUT},
-            {"edPZV", calc::Field::edPZV}, {"edRST", calc::Field::edRST}, {"edOO", calc::Field::edOO},
-            {"edSS", calc::Field::edSS}};
-        return fields.value(name);
+        for (std::size_t i = 0; i < calc::kFieldCount; ++i)
+            if (name == QLatin1String(calc::FieldName(calc::Field(i))))
+                return calc::Field(i);
+        qFatal("no field %s", qPrintable(name));
+    }
+
+    // The control of a field: the window's controls bear the fields' names.
+    template <class T = QWidget> T *Control(calc::Field field) const
+    {
+        return Control<T>(std::string(calc::FieldName(field)).c_str());
+    }
+
+    QMenu *ResultsMenu() const { return Control<QMenu>("resultsMenu"); }
+    QAction *CopyAction() const { return Control<QAction>("copyResults"); }
+
+    // Shift+F10 on the calculate button, as the user opens the menu from the keyboard.
+    void OpenResultsMenuFromButton()
+    {
+        QWidget *button = Control("Button1");
+        button->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(ResultsMenu()->isVisible());
+    }
+
+    void SetInputs(const QString &db, const QString &osb, const QString &osk)
+    {
+        form->SetFieldText(calc::Field::edDB, db.toStdString());
+        form->SetFieldText(calc::Field::edOSB, osb.toStdString());
+        form->SetFieldText(calc::Field::edOSK, osk.toStdString());
     }
 
     QStringList Outputs() const
     {
         QStringList texts;
-        for (const char *name : {"edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS"})
-            texts << Control<QLineEdit>(name)->text();
+        for (calc::Field field : calc::kOutputFields)
+            texts << Control<QLineEdit>(field)->text();
         return texts;
     }
 
@@ -186,13 +214,13 @@ private slots:
             }
         });
         form = ui::CreateMainWindow(96);
-        Form1 = form.get();
     }
 
     void cleanup()
     {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         QVERIFY2(QApplication::activeModalWidget() == nullptr, "an unexpected modal window is open");
-        Form1 = nullptr;
         form.reset();
         ui::SetMessagePresenter({});
         ui::SetErrorReporter({});
@@ -345,7 +373,6 @@ private slots:
         if (!TahomaPresent())
             QSKIP("the expected cell heights are Tahoma's; no Tahoma here");
         form = ui::CreateMainWindow(ppi);
-        Form1 = form.get();
         ShowAndActivate();
 
         QCOMPARE(form->font().pixelSize(), fontPixels);
@@ -387,7 +414,6 @@ private slots:
             QSKIP("Tahoma is installed system-wide, so no stand-in font can be forced here");
         QVERIFY(removed);
         form = ui::CreateMainWindow(96);
-        Form1 = form.get();
         ShowAndActivate();
         const int h = ui::TextCellHeight(form->font());
         QVERIFY(QFontInfo(form->font()).family() != QStringLiteral("Tahoma"));
@@ -495,7 +521,6 @@ private slots:
         QCOMPARE(ui::ScreenPixelsPerInch(), expected);
         QCOMPARE(form->devicePixelRatio(), 1.0);
         form = ui::CreateMainWindow(ui::ScreenPixelsPerInch());
-        Form1 = form.get();
         QCOMPARE(form->font().pixelSize(), ui::ScaleRounded(11, expected, 96));
         ShowAndActivate();
 
@@ -597,8 +622,8 @@ private slots:
     {
         ShowAndActivate();
         QTRY_COMPARE(QApplication::focusWidget(), Control("Button1"));
-        for (const char *output : {"edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS"}) {
-            QVERIFY2(!Control(output)->isEnabled(), output);
+        for (calc::Field output : calc::kOutputFields) {
+            QVERIFY2(!Control(output)->isEnabled(), calc::FieldName(output).data());
             QCOMPARE(Control(output)->focusPolicy(), Qt::NoFocus);
         }
         QCOMPARE(Control("Label24")->focusPolicy(), Qt::NoFocus);
@@ -741,42 +766,61 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Value), text);
     }
 
-    // The whole result with its unit on hover, since a box shows only its beginning.
+    // The whole result with its unit on hover, since a box shows only its beginning, and under it
+    // how the result was found; a result left from an earlier run keeps its first line only.
     void resultTooltips_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("afterRun");   // after a run on the initial inputs
+        QTest::addColumn<QString>("workingAfterRun"); // the lines under the first
         QTest::addColumn<QString>("afterError"); // after a run that stopped at the eyepiece's focal length
+        QTest::addColumn<QString>("workingAfterError"); // "" = none
         QTest::newRow("objective focal length, written again before the error")
-            << "edFRB" << "100 см" << "33.3333333333333 см";
-        QTest::newRow("eyepiece focal length, where the run stopped") << "edFRK" << "5 см" << "5 см";
-        QTest::newRow("magnification") << "edUT" << "20 раз" << "20 раз";
-        QTest::newRow("limiting magnitude") << "edPZV" << "8.6 m" << "8.6 m";
-        QTest::newRow("resolving power") << "edRST" << "2 угловых секунд(-ы)" << "2 угловых секунд(-ы)";
-        QTest::newRow("relative aperture: no unit") << "edOO" << "0.07" << "0.07";
-        QTest::newRow("light-gathering power: no unit") << "edSS" << "0.0049" << "0.0049";
+            << "edFRB" << "100 см" << "F = 100 / 1 = 100 см" << "33.3333333333333 см"
+            << "F = 100 / 3 = 33.3333333333333 см";
+        QTest::newRow("eyepiece focal length, where the run stopped")
+            << "edFRK" << "5 см" << "F = 100 / 20 = 5 см" << "5 см" << "";
+        QTest::newRow("magnification, with what it means for the telescope")
+            << "edUT" << "20 раз"
+            << "M = 100 / 5 = 20\nВыходной зрачок: 70 / 20 = 3.5 мм\nПолезные увеличения: от 70 / 7 = 10 до 2 · 70 = 140"
+            << "20 раз" << "";
+        QTest::newRow("limiting magnitude") << "edPZV" << "8.6 m" << "m = 5 · lg 20 + 2.1 = 8.6" << "8.6 m" << "";
+        QTest::newRow("resolving power")
+            << "edRST" << "2 угловых секунд(-ы)" << "r = 140 / (7 · 10) = 2 угловых секунд(-ы)"
+            << "2 угловых секунд(-ы)" << "";
+        QTest::newRow("relative aperture: no unit") << "edOO" << "0.07" << "D / F = 7 / 100 = 0.07" << "0.07" << "";
+        QTest::newRow("light-gathering power: no unit")
+            << "edSS" << "0.0049" << "(D / F)² = 7 / 100 · 7 / 100 = 0.0049" << "0.0049" << "";
     }
     void resultTooltips()
     {
         QFETCH(QString, name);
         QFETCH(QString, afterRun);
+        QFETCH(QString, workingAfterRun);
         QFETCH(QString, afterError);
+        QFETCH(QString, workingAfterError);
+        const auto joined = [](const QString &first, const QString &working) {
+            return working.isEmpty() ? first : first + '\n' + working;
+        };
         ShowAndActivate();
         auto *box = Control<QLineEdit>(name.toLatin1().constData());
         QVERIFY2(box->toolTip().isEmpty(), "an empty box has no tooltip");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible != nullptr);
 
         QTest::keyClick(Control("Button1"), Qt::Key_Return);
         QVERIFY(errors.empty());
-        QCOMPARE(box->toolTip(), afterRun);
+        QCOMPARE(box->toolTip(), joined(afterRun, workingAfterRun));
+        // Screen readers read the same lines as the box's description.
+        QCOMPARE(accessible->text(QAccessible::Description), box->toolTip());
 
         form->SetFieldText(calc::Field::edOSB, "3");
         form->SetFieldText(calc::Field::edOSK, "0");
         QTest::keyClick(Control("Button1"), Qt::Key_Return);
         QCOMPARE(errors.size(), std::size_t(1));
-        QCOMPARE(box->toolTip(), afterError);
+        QCOMPARE(box->toolTip(), joined(afterError, workingAfterError));
+        QCOMPARE(accessible->text(QAccessible::Description), box->toolTip());
         // What assistive technology reads stays the box's own name and text.
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
-        QVERIFY(accessible != nullptr);
         QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
         QCOMPARE(accessible->text(QAccessible::Name), box->accessibleName());
         QCOMPARE(accessible->text(QAccessible::Value), box->text());
@@ -784,6 +828,7 @@ private slots:
         // An emptied box has none again: a help request over it shows nothing.
         form->SetFieldText(FieldNamed(name), "");
         QVERIFY(box->toolTip().isEmpty());
+        QVERIFY(accessible->text(QAccessible::Description).isEmpty());
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(box, &help);
         QVERIFY(!QToolTip::isVisible());
@@ -800,8 +845,305 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
         QTest::mouseMove(form->windowHandle(), box->mapTo(form.get(), QPoint(10, 8)));
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("100 см"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("100 см\nF = 100 / 1 = 100 см"));
         QToolTip::hideText();
+    }
+
+    // The magnification's tooltip: its working, then the exit pupil, the useful range and, outside
+    // it, one sentence; a run that stopped before the diameter was read says nothing of them.
+    void magnificationTooltip_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("osb");
+        QTest::addColumn<QString>("osk");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("tooltip");
+        const QString above = "Увеличение выше полезного: изображение тусклое и размытое, объектив не разрешает "
+                              "таких мелких деталей.";
+        const QString below = "Увеличение ниже полезного: выходной зрачок шире зрачка глаза, и часть света теряется.";
+
+        QTest::newRow("above the useful range: the sentence")
+            << "4" << "1" << "100" << '.'
+            << "100 раз\nM = 100 / 1 = 100\nВыходной зрачок: 40 / 100 = 0.4 мм\n"
+               "Полезные увеличения: от 40 / 7 = 5.71428571428571 до 2 · 40 = 80\n" + above;
+        QTest::newRow("below the useful range: the other sentence")
+            << "7" << "5" << "20" << '.'
+            << "4 раз\nM = 20 / 5 = 4\nВыходной зрачок: 70 / 4 = 17.5 мм\n"
+               "Полезные увеличения: от 70 / 7 = 10 до 2 · 70 = 140\n" + below;
+        QTest::newRow("exactly at the lowest: exit pupil 7 mm, no sentence")
+            << "7" << "2" << "20" << '.'
+            << "10 раз\nM = 50 / 5 = 10\nВыходной зрачок: 70 / 10 = 7 мм\n"
+               "Полезные увеличения: от 70 / 7 = 10 до 2 · 70 = 140";
+        QTest::newRow("exactly at the highest: no sentence")
+            << "5" << "1" << "100" << '.'
+            << "100 раз\nM = 100 / 1 = 100\nВыходной зрачок: 50 / 100 = 0.5 мм\n"
+               "Полезные увеличения: от 50 / 7 = 7.14285714285714 до 2 · 50 = 100";
+        QTest::newRow("decimal comma throughout")
+            << "7" << "3" << "20" << ','
+            << "6,66666666666666 раз\nM = 33,3333333333333 / 5 = 6,66666666666666\n"
+               "Выходной зрачок: 70 / 6,66666666666666 = 10,5 мм\n"
+               "Полезные увеличения: от 70 / 7 = 10 до 2 · 70 = 140\n" + below;
+        QTest::newRow("objective diameter 0: the run stops at step 6, no telescope to speak of")
+            << "0" << "1" << "20" << '.' << "20 раз\nM = 100 / 5 = 20";
+        QTest::newRow("objective diameter with a gap: not a number, nothing about it")
+            << "1 3" << "1" << "20" << '.' << "20 раз\nM = 100 / 5 = 20";
+        QTest::newRow("eyepiece power 0: the magnification is not written") << "7" << "1" << "0" << '.' << "";
+    }
+    void magnificationTooltip()
+    {
+        QFETCH(QString, db);
+        QFETCH(QString, osb);
+        QFETCH(QString, osk);
+        QFETCH(char, separator);
+        QFETCH(QString, tooltip);
+        ShowAndActivate();
+        calc::SetDecimalSeparator(separator);
+        SetInputs(db, osb, osk);
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        calc::SetDecimalSeparator('.');
+        auto *box = Control<QLineEdit>(calc::Field::edUT);
+        QCOMPARE(box->toolTip(), tooltip);
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description), tooltip);
+    }
+
+    // --- the results menu ------------------------------------------------------------------------
+
+    // A right-click anywhere outside the inputs opens the results menu, over disabled boxes too;
+    // an input keeps its own menu.
+    void resultsMenuByMouse_data()
+    {
+        QTest::addColumn<QString>("where"); // a control's name, or "panel" for a bare spot
+        QTest::addColumn<bool>("afterRun");
+        QTest::addColumn<bool>("results"); // false: the input's own menu opens instead
+        QTest::newRow("bare panel") << "panel" << false << true;
+        QTest::newRow("caption") << "Label9" << true << true;
+        QTest::newRow("long caption") << "Label15" << false << true;
+        QTest::newRow("heading") << "Label21" << false << true;
+        QTest::newRow("unit caption") << "Label18" << true << true;
+        QTest::newRow("bevel") << "Bevel1" << false << true;
+        QTest::newRow("empty disabled result box") << "edFRB" << false << true;
+        QTest::newRow("disabled result box with a result") << "edSS" << true << true;
+        QTest::newRow("calculate button") << "Button1" << true << true;
+        QTest::newRow("link") << "Label24" << false << true;
+        QTest::newRow("input keeps its own menu") << "edDB" << true << false;
+        QTest::newRow("another input keeps its own menu") << "edOSK" << false << false;
+    }
+    void resultsMenuByMouse()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, afterRun);
+        QFETCH(bool, results);
+        ShowAndActivate();
+        if (afterRun)
+            QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        const QPoint at = where == "panel" ? QPoint(20, 380)
+                                           : Control(where.toLatin1().constData())->mapTo(form.get(), QPoint(4, 4));
+        QVERIFY2(where != "panel" || form->childAt(at) == Control("Panel1"), "the spot is bare panel");
+        QSignalSpy shown(ResultsMenu(), &QMenu::aboutToShow);
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
+        if (results) {
+            QTRY_VERIFY(ResultsMenu()->isVisible());
+            QCOMPARE(shown.count(), 1);
+            QCOMPARE(CopyAction()->isEnabled(), afterRun);
+            // At the mouse's height (Qt may move it left to keep it on the screen).
+            QCOMPARE(ResultsMenu()->y(), form->mapToGlobal(at).y());
+        } else {
+            auto *own = Control(where.toLatin1().constData())->findChild<QMenu *>("qt_edit_menu");
+            QVERIFY(own != nullptr && own->isVisible());
+            QVERIFY(!ResultsMenu()->isVisible());
+            QCOMPARE(shown.count(), 0);
+        }
+        QVERIFY(errors.empty());
+    }
+
+    // The context-menu key or Shift+F10 with the focus on the button; nothing else, nowhere else.
+    void resultsMenuByKeys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        const int none = Qt::NoModifier;
+        QTest::newRow("context-menu key on the button") << "Button1" << int(Qt::Key_Menu) << none << true;
+        QTest::newRow("Shift+F10 on the button") << "Button1" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("F10 alone") << "Button1" << int(Qt::Key_F10) << none << false;
+        QTest::newRow("Ctrl+Shift+F10") << "Button1" << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                        << false;
+        QTest::newRow("Alt with the context-menu key: the window acts on no key with Alt")
+            << "Button1" << int(Qt::Key_Menu) << int(Qt::AltModifier) << false;
+        QTest::newRow("Shift+F10 in an input: its own behaviour") << "edDB" << int(Qt::Key_F10) << int(Qt::ShiftModifier)
+                                                                  << false;
+        QTest::newRow("context-menu key in an input") << "edOSK" << int(Qt::Key_Menu) << none << false;
+    }
+    void resultsMenuByKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        ShowAndActivate();
+        QWidget *target = Control(focus.toLatin1().constData());
+        target->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        const QString before = focus == "Button1" ? QString() : Control<QLineEdit>(focus.toLatin1().constData())->text();
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ResultsMenu()->isVisible(), opens);
+        if (opens) // below the button, where the focus is
+            QCOMPARE(ResultsMenu()->pos(), target->mapToGlobal(QPoint(0, target->height())));
+        if (focus != "Button1")
+            QCOMPARE(Control<QLineEdit>(focus.toLatin1().constData())->text(), before);
+    }
+
+    // The platform may announce the context-menu key as a keyboard context-menu request (X11 does,
+    // before the key itself; Windows does for Shift+F10): one menu all the same.
+    void keyboardMenuRequestOpensOneMenu()
+    {
+        ShowAndActivate();
+        QWidget *button = Control("Button1");
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QSignalSpy shown(ResultsMenu(), &QMenu::aboutToShow);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &request);
+        QVERIFY(request.isAccepted());
+        QTRY_VERIFY(ResultsMenu()->isVisible());
+        QTest::keyClick(button, Qt::Key_Menu);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(ResultsMenu()->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    }
+
+    // Disabled until a calculation has written results; a later run that writes none has nothing
+    // to copy.
+    void copyItemEnabled()
+    {
+        ShowAndActivate();
+        OpenResultsMenuFromButton();
+        QVERIFY(!CopyAction()->isEnabled());
+        QGuiApplication::clipboard()->setText("kept");
+        CopyAction()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+        ResultsMenu()->close();
+
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        OpenResultsMenuFromButton();
+        QVERIFY(CopyAction()->isEnabled());
+        ResultsMenu()->close();
+
+        form->SetFieldText(calc::Field::edOSB, "0");
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QCOMPARE(errors.size(), std::size_t(1));
+        OpenResultsMenuFromButton();
+        QVERIFY(!CopyAction()->isEnabled());
+    }
+
+    // The menu item, as assistive technology sees it.
+    void copyItemAccessible()
+    {
+        ShowAndActivate();
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        OpenResultsMenuFromButton();
+        QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(ResultsMenu());
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->childCount(), 1);
+        QAccessibleInterface *item = menu->child(0);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Копировать результаты"));
+        QVERIFY(!item->state().disabled);
+    }
+
+    // What the clipboard gets: the title, the inputs the run read, one line per result it wrote
+    // (caption, tab, the box's whole text, tab, unit), then the useful magnifications.
+    void copiedText_data()
+    {
+        QTest::addColumn<QStringList>("earlier"); // inputs of an earlier run (db, osb, osk), or none
+        QTest::addColumn<QStringList>("inputs");  // db, dk, osb, osk as the fields show them
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("text");
+        const QString title = "Расчет параметров телескопа\n";
+        const auto inputs = [](const char *db, const char *dk, const char *osb, const char *osk) {
+            return QString("Диаметр линзы объектива\t%1\tсм\nДиаметр линзы окуляра\t%2\tсм\n"
+                           "Оптическая сила линзы объектива\t%3\tдиоптр.\nОптическая сила линзы окуляра\t%4\tдиоптр.\n")
+                .arg(db, dk, osb, osk);
+        };
+        // The lines of the first results, in the order they are written, one for each text given.
+        const auto results = [](const QStringList &texts) {
+            static const char *const lines[] = {
+                "Фокусное расстояние объектива\t%1\tсм\n", "Фокусное расстояние окуляра\t%1\tсм\n",
+                "Увеличение телескопа\t%1\tраз\n", "Предельная звездная величина\t%1\tm\n",
+                "Разрешающая способность телескопа\t%1\tугловых секунд(-ы)\n", "Относительное отверстие\t%1\n",
+                "Светосила\t%1\n"};
+            QString text;
+            for (int i = 0; i < texts.size(); ++i)
+                text += QString(lines[i]).arg(texts[i]);
+            return text;
+        };
+        const auto useful = [](const char *pupil, const char *lowest, const char *highest) {
+            return QString("Выходной зрачок\t%1\tмм\nНаименьшее полезное увеличение\t%2\tраз\n"
+                           "Наибольшее полезное увеличение\t%3\tраз\n")
+                .arg(pupil, lowest, highest);
+        };
+        const QString below = "Увеличение ниже полезного: выходной зрачок шире зрачка глаза, и часть света теряется.\n";
+
+        QTest::newRow("initial inputs")
+            << QStringList() << QStringList{"7", "3", "1", "20"} << '.'
+            << title + inputs("7", "3", "1", "20") + results({"100", "5", "20", "8.6", "2", "0.07", "0.0049"}) +
+                   useful("3.5", "10", "140");
+        QTest::newRow("whole fifteen-digit texts under a decimal comma, and the sentence")
+            << QStringList() << QStringList{"7", "3", "3", "20"} << ','
+            << title + inputs("7", "3", "3", "20") +
+                   results({"33,3333333333333", "5", "6,66666666666666", "6,2", "2", "0,21", "0,0441000000000001"}) +
+                   useful("10,5", "10", "140") + below;
+        QTest::newRow("empty inputs: the defaults the run put in, blanks dropped")
+            << QStringList() << QStringList{"", "", "", ""} << '.'
+            << title + inputs("70", "30", "1", "20") + results({"100", "5", "20", "8.6", "0.2", "0.7", "0.49"}) +
+                   useful("35", "100", "1400") + below;
+        QTest::newRow("blanks between digits read as the space the calculation read")
+            << QStringList() << QStringList{"_5_", "1_3", "1", "20"} << '.'
+            << title + inputs("5", "1 3", "1", "20") + results({"100", "5", "20", "8.6", "2.8", "0.05", "0.0025"}) +
+                   useful("2.5", "7.14285714285714", "100");
+        QTest::newRow("stopped at step 6: the four results written, nothing about the telescope")
+            << QStringList() << QStringList{"0", "3", "1", "20"} << '.'
+            << title + inputs("0", "3", "1", "20") + results({"100", "5", "20", "8.6"});
+        QTest::newRow("a later run stopped at step 3: what it wrote, not what an earlier run left")
+            << QStringList{"7", "1", "20"} << QStringList{"7", "3", "3", "0"} << '.'
+            << title + inputs("7", "3", "3", "0") + results({"33.3333333333333"});
+    }
+    void copiedText()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QStringList, inputs);
+        QFETCH(char, separator);
+        QFETCH(QString, text);
+        ShowAndActivate();
+        calc::SetDecimalSeparator(separator);
+        if (!earlier.isEmpty()) {
+            SetInputs(earlier[0], earlier[1], earlier[2]);
+            QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        }
+        // "_" stands for a blank, which the text setter makes of a space.
+        for (std::size_t i = 0; i < calc::kInputFields.size(); ++i)
+            form->SetFieldText(calc::kInputFields[i], QString(inputs[int(i)]).replace('_', ' ').toStdString());
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+
+        // From the keyboard: Shift+F10 on the button, Down to the item, Enter.
+        QGuiApplication::clipboard()->setText("before");
+        OpenResultsMenuFromButton();
+        QTest::keyClick(ResultsMenu(), Qt::Key_Down);
+        QTest::keyClick(ResultsMenu(), Qt::Key_Return);
+        QTRY_VERIFY(!ResultsMenu()->isVisible());
+        calc::SetDecimalSeparator('.');
+        // Line by line, so that a difference names its line.
+        QCOMPARE(QGuiApplication::clipboard()->text().split('\n'), text.split('\n'));
+        QCOMPARE(form->CopiedText(), text);
+    }
+
+    // The inputs copied are those the calculation read, not what has been typed since.
+    void copiedInputsAreThoseTheRunRead()
+    {
+        ShowAndActivate();
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        form->SetFieldText(calc::Field::edDB, "9");
+        QVERIFY(form->CopiedText().startsWith("Расчет параметров телескопа\nДиаметр линзы объектива\t7\tсм\n"));
+        QVERIFY(form->CopiedText().contains("Относительное отверстие\t0.07\n"));
     }
 
     // --- the link --------------------------------------------------------------------------------
