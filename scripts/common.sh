@@ -33,13 +33,31 @@ sanitizer_tests() {
 }
 
 # The memory soak of the default build (bench/bench_soak): resident memory before and after
-# 100,000 calculations, printed as counters.
-soak_report() {
-    local soak
-    soak=$(project_root)/build/bench/bench_soak
-    if [ -x "$soak" ]; then
-        "$soak" --benchmark_counters_tabular=true
+# 100,000 calculations, printed as counters, and a failure when it grew by more than 128 kB. After
+# the soak's warm-up the allocator has settled and the run grows by nothing at all (0 kB, run after
+# run); one leaked heap block (32 bytes at least) per calculation would add 170 kB even if only the
+# 5 % of the calculations that succeed leaked it, and 3 MB if every one did.
+soak_check() {
+    local build
+    build=$(project_root)/build
+    local soak=$build/bench/bench_soak figures=$build/bench/soak.json limit=128
+    if [ ! -x "$soak" ]; then
+        echo "soak: $soak was not built (Google Benchmark missing?)" >&2
+        return 1
     fi
+    "$soak" --benchmark_counters_tabular=true --benchmark_out="$figures" --benchmark_out_format=json ||
+        return 1
+    local growth
+    growth=$(sed -n 's/.*"rss_growth_kB": *\([-+.0-9eE]*\).*/\1/p' "$figures")
+    if [ -z "$growth" ]; then
+        echo "soak: no memory growth figure in $figures" >&2
+        return 1
+    fi
+    if ! awk -v growth="$growth" -v limit="$limit" 'BEGIN { exit !(growth + 0 <= limit) }'; then
+        echo "soak: resident memory grew by $growth kB over the run, more than $limit kB: a leak?" >&2
+        return 1
+    fi
+    echo "soak: resident memory grew by $(awk -v g="$growth" 'BEGIN { print g + 0 }') kB (at most $limit)"
 }
 
 # The fuzz build with clang's libFuzzer, then each target for SECONDS, from the committed seeds;
