@@ -38,6 +38,7 @@ QPoint CentredPosition(const QRect &screen, QSize size);
 // The application is ending (a quit request, or the main window closed): every open modal message
 // closes at once, as if cancelled, and any later one closes at once too.
 void EndModalMessages();
+// Test seam: whether EndModalMessages has run.
 bool ApplicationEnding();
 
 } // namespace app
