@@ -11,7 +11,7 @@
 
 namespace app {
 
-// "Расчет параметров телескопа": the taskbar entry, the main window and every box carry it.
+// The build's TELESCOPE_TITLE: the taskbar entry, the main window and every box carry it.
 QString ApplicationTitle();
 
 // Shows `text` (8-bit, one byte one character, shown as Latin-1) under the application title and

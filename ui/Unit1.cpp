@@ -23,6 +23,7 @@ QString FromFieldText(std::string_view text)
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>())
 {
     ui_->setupUi(this);
+    setWindowTitle(QString::fromUtf8(ui::kApplicationTitle));
     ui::ApplyStoredFonts(*this);
 
     for (MaskedDigitField *input : {ui_->edDB, ui_->edDK, ui_->edOSB, ui_->edOSK}) {
