@@ -33,14 +33,14 @@ sanitizer_tests() {
 }
 
 # The memory soak of the default build (bench/bench_soak): resident memory before and after
-# 100,000 calculations, printed as counters, and a failure when it grew by more than 128 kB. After
-# the soak's warm-up the allocator has settled and the run grows by nothing at all (0 kB, run after
-# run); one leaked heap block (32 bytes at least) per calculation would add 170 kB even if only the
-# 5 % of the calculations that succeed leaked it, and 3 MB if every one did.
+# 100,000 calculations, printed as counters, and a failure when it grew by more than 32 kB. After
+# the soak's warm-up the allocator has settled and a sound run grows by nothing at all (0 kB, run
+# after run); a 16-byte block leaked by each of the 5 % of the calculations that succeed made it
+# grow by 120 kB, and one leaked by every calculation would add megabytes.
 soak_check() {
     local build
     build=$(project_root)/build
-    local soak=$build/bench/bench_soak figures=$build/bench/soak.json limit=128
+    local soak=$build/bench/bench_soak figures=$build/bench/soak.json limit=32
     if [ ! -x "$soak" ]; then
         echo "soak: $soak was not built (Google Benchmark missing?)" >&2
         return 1
