@@ -3,7 +3,7 @@
 #   cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 # by hand is what these scripts run.
 
-# The checkout this file belongs to.
+# The checkout this file belongs to (source this file by its absolute path: the callers do).
 project_root() {
     (cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 }

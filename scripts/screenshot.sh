@@ -6,7 +6,7 @@
 # The program is the one scripts/run starts (the release preset, built here when needed);
 # PROGRAM=/usr/bin/telescope-calc shoots an installed program instead.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
 root=$(project_root)
 out=${1:-$root/docs/screenshot.png}
 bash "$root/scripts/install-deps.sh" --program-only xvfb xauth xdotool imagemagick
