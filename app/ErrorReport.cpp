@@ -72,21 +72,24 @@ void ReportError(std::exception_ptr error)
 {
     if (!error)
         return; // nothing was raised: nothing to report
+    std::exception_ptr showFailure;
     try {
         if (HaveWidgets()) {
             ShowErrorBox(error);
             return;
         }
     } catch (...) {
-        error = std::current_exception(); // the box itself failed (out of memory): say so below
+        showFailure = std::current_exception(); // the box itself failed: standard error gets both
     }
     std::string text;
+    const char *fullStop = "";
     try {
-        text = ErrorBoxText(DescribeError(error).message);
+        text = UnshownErrorText(error, showFailure);
     } catch (...) {
-        text = "Out of memory.";
+        text = DescribeReportFailure(std::current_exception()).message; // moved: allocates nothing
+        fullStop = ".";
     }
-    std::fprintf(stderr, "%s: %s\n", ApplicationTitle().toLocal8Bit().constData(), text.c_str());
+    std::fprintf(stderr, "%s: %s%s\n", ApplicationTitle().toLocal8Bit().constData(), text.c_str(), fullStop);
 }
 
 void ReportFatalError(std::exception_ptr error, const void *address)
@@ -107,7 +110,12 @@ void ReportFatalError(std::exception_ptr error, const void *address)
         }
         text = FatalReportText(description, platform::LocateCode(address));
     } catch (...) {
-        text = "Exception EOutOfMemory.\r\nOut of memory.\r\n";
+        const ErrorDescription failure = DescribeReportFailure(std::current_exception());
+        try {
+            text = "Exception " + failure.kindName + ".\r\n" + FatalMessageText(failure.message) + "\r\n";
+        } catch (...) {
+            text = "Exception EOutOfMemory.\r\nOut of memory.\r\n";
+        }
     }
 
     if (HaveWidgets()) {

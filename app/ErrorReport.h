@@ -9,7 +9,9 @@ namespace app {
 // Shows the error's message (with a full stop, see ErrorBoxText) under the application title in a
 // critical box with one OK button, on the active window's screen, and returns once it is closed.
 // Any mouse grab is released first; the active window and the focused control are restored after.
-// Every kind of exception is shown, unknown ones included. Nothing escapes from here.
+// Every kind of exception is shown, unknown ones included. Without widgets, or when the box itself
+// fails, the text goes to standard error instead, with what kept the box from showing
+// (UnshownErrorText). Nothing escapes from here.
 void ReportError(std::exception_ptr error);
 
 // Shows "Exception <kind> in module <file> at <offset>." and the message (see FatalReportText) in a

@@ -46,6 +46,30 @@ ErrorDescription DescribeError(std::exception_ptr error)
     }
 }
 
+ErrorDescription DescribeReportFailure(std::exception_ptr failure) noexcept
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc &) {
+    } catch (...) {
+        try {
+            ErrorDescription description = DescribeError(std::current_exception());
+            description.message = "The report could not be composed: " + description.message;
+            return description;
+        } catch (...) {
+        }
+    }
+    return {"EOutOfMemory", "Out of memory"};
+}
+
+std::string UnshownErrorText(std::exception_ptr error, std::exception_ptr showFailure)
+{
+    std::string text = ErrorBoxText(DescribeError(error).message);
+    if (showFailure)
+        text += " The error box could not be shown: " + ErrorBoxText(DescribeError(showFailure).message);
+    return text;
+}
+
 std::string ErrorBoxText(std::string_view message)
 {
     std::string text(message);

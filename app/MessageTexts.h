@@ -27,11 +27,25 @@ struct ErrorDescription {
 // Precondition: error is not null.
 ErrorDescription DescribeError(std::exception_ptr error);
 
+// What a report says when composing its own text failed with `failure`. Only a failed allocation is
+// "Out of memory"; any other failure says what it was:
+//   std::bad_alloc                  -> {"EOutOfMemory", "Out of memory"}
+//   std::runtime_error("no codec")  -> {"std::runtime_error", "The report could not be composed: no codec"}
+// Never throws: when even that cannot be composed, memory has run out, and it says so (both of
+// those texts fit in std::string's own buffer, so giving them allocates nothing).
+ErrorDescription DescribeReportFailure(std::exception_ptr failure) noexcept;
+
 // The error box's text: a full stop is appended to a non-empty message whose last character code is
 // above 0x2E, so that "!", "-", a blank or a control character at the end keep the text as it is.
 //   "Floating point division by zero" -> "Floating point division by zero."
 //   "Done." -> "Done.",  "Stop!" -> "Stop!",  "" -> ""
 std::string ErrorBoxText(std::string_view message);
+
+// What goes to standard error for an error whose box could not be shown: the box's text, then
+// what kept the box from showing, when something did:
+//   (std::runtime_error("disk on fire"), null)     -> "disk on fire."
+//   (std::runtime_error("disk on fire"), bad_alloc) -> "disk on fire. The error box could not be shown: Out of memory."
+std::string UnshownErrorText(std::exception_ptr error, std::exception_ptr showFailure);
 
 // The fatal report's rule: a full stop unless the message is empty or already ends in one.
 //   "Stop!" -> "Stop!.",  "Done." -> "Done.",  "" -> ""

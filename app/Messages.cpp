@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "BuildSettings.h"
 #include "MessageTexts.h"
 #include "ModalScope.h"
 #include "Sounds.h"
@@ -133,7 +134,7 @@ private:
 
 } // namespace
 
-QString ApplicationTitle() { return QStringLiteral("Расчет параметров телескопа"); }
+QString ApplicationTitle() { return QString::fromUtf8(ui::kApplicationTitle); }
 
 MessageLayout ComputeMessageLayout(int cw, int ch, QSize textSize, int okTextWidth)
 {

@@ -11,7 +11,7 @@
 
 namespace app {
 
-// "Расчет параметров телескопа": the taskbar entry, the main window and every box carry it.
+// The build's TELESCOPE_TITLE: the taskbar entry, the main window and every box carry it.
 QString ApplicationTitle();
 
 // Shows `text` (8-bit, one byte one character, shown as Latin-1) under the application title and
@@ -38,6 +38,7 @@ QPoint CentredPosition(const QRect &screen, QSize size);
 // The application is ending (a quit request, or the main window closed): every open modal message
 // closes at once, as if cancelled, and any later one closes at once too.
 void EndModalMessages();
+// Test seam: whether EndModalMessages has run.
 bool ApplicationEnding();
 
 } // namespace app

@@ -36,7 +36,7 @@ int main(int, char *argv[])
     ui::ReleaseDisplaySettings();
     const int pixelsPerInch = ui::ScreenPixelsPerInch();
     application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.telescopecalc.TelescopeCalculator"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ui::kApplicationId));
     ui::ApplyClassicLook();
     ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
     ui::SetMessagePresenter(&app::ShowModalMessage);

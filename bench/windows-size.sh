@@ -11,7 +11,7 @@ qt=$(bash "$root/scripts/windows-qt.sh" | tail -n 1)
 build=$root/build-windows/baseline
 cmake -S "$root/bench/baseline" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+  -C "$root/cmake/HostQt.cmake" >/dev/null
 cmake --build "$build" >/dev/null
 x86_64-w64-mingw32-strip --strip-all -o "$build/empty-window-stripped.exe" "$build/empty-window.exe"
 baseline=$(stat -c %s "$build/empty-window-stripped.exe")

@@ -29,6 +29,8 @@ std::string TrimText(std::string_view text);
 
 // The decimal separator used by both conversions; "." until set.
 char DecimalSeparator();
+// Test seam: sets the separator itself, where the program reads it from the user's settings
+// (RefreshDecimalSeparator).
 void SetDecimalSeparator(char separator);
 
 // Reads the separator from the user's regional settings: the setting's character when it is one

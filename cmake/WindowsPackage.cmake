@@ -10,7 +10,7 @@ find_program(MSIBUILD_EXECUTABLE msibuild REQUIRED NO_CMAKE_FIND_ROOT_PATH DOC "
 # row: the code page), then the Start-menu entry its Russian title.
 set(msi_codepage ${CMAKE_BINARY_DIR}/msi/_ForceCodepage.idt)
 file(WRITE ${msi_codepage} "\r\n\r\n1251\t_ForceCodepage\r\n")
-set(msi_shortcut_title "UPDATE `Shortcut` SET `Name` = 'Расчет параметров телескопа' WHERE `Shortcut` = 'ProgramShortcut'")
+set(msi_shortcut_title "UPDATE `Shortcut` SET `Name` = '${TELESCOPE_TITLE}' WHERE `Shortcut` = 'ProgramShortcut'")
 
 set(TELESCOPE_WEB_ADDRESS_SLASH "${TELESCOPE_WEB_ADDRESS}/")
 set(windows_dist ${CMAKE_BINARY_DIR}/windows)

@@ -7,10 +7,16 @@
 
 namespace platform {
 
+// The launch show states (the launcher's show commands) that the program tells apart; every other
+// value shows its window normally.
+inline constexpr int kShowMaximized = 3;
+inline constexpr int kShowMinNoActive = 7;
+inline constexpr int kShowDefault = 10;
+
 // The show command the launcher wrote into the process's start-up information, when it marked that
-// field as valid; 10 ("show default") otherwise. 3 asks for a maximised window, 7 for a minimised one.
+// field as valid; kShowDefault otherwise.
 //   Windows: STARTUPINFO's wShowWindow when STARTF_USESHOWWINDOW is set.
-//   Linux: desktop launchers pass none, so always 10.
+//   Linux: desktop launchers pass none, so always kShowDefault.
 int LaunchShowState();
 
 // The file name (no folder) of the running program: "telescope-calc", "telescope-calc.exe".

@@ -16,7 +16,7 @@ std::string FileNameOf(std::string_view path)
 
 } // namespace
 
-int LaunchShowState() { return 10; }
+int LaunchShowState() { return kShowDefault; }
 
 std::string ProgramFileName()
 {

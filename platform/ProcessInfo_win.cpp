@@ -5,6 +5,10 @@
 #include <vector>
 
 namespace platform {
+
+static_assert(kShowMaximized == SW_SHOWMAXIMIZED && kShowMinNoActive == SW_SHOWMINNOACTIVE
+              && kShowDefault == SW_SHOWDEFAULT, "the launch show states are the system's show commands");
+
 namespace {
 
 // The file name of a module, without its folder, in the user-interface code page like every text
@@ -41,7 +45,7 @@ int LaunchShowState()
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
-    return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : kShowDefault;
 }
 
 std::string ProgramFileName() { return ModuleFileName(nullptr); }

@@ -13,7 +13,9 @@ namespace platform {
 // application object. Nothing polls: the notices arrive through the main loop.
 //  - The end of the desktop session ends the program with exit code 0 and no question asked.
 //    Linux: SIGTERM, or SIGHUP when its terminal goes away, ends the main loop as a close of the
-//    window does. Windows: the system agrees to WM_QUERYENDSESSION (Qt answers it), and at
+//    window does. When the watch cannot be set up (no descriptors left for its pipe), a line on
+//    standard error says so, "<program>: cannot watch for SIGTERM and SIGHUP: <reason>", and
+//    those signals keep their default effect. Windows: the system agrees to WM_QUERYENDSESSION (Qt answers it), and at
 //    WM_ENDSESSION hides the program's windows and ends the process at once, since the system may
 //    end it as soon as the notice is answered; a modal message open then is not returned to.
 //  - settingsChanged runs when the system announces that its settings changed, also while a modal

@@ -1,9 +1,14 @@
 #include "SystemNotices.h"
 
+#include "ProcessInfo.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,8 +32,13 @@ struct SystemNoticeWatcher::Private {};
 SystemNoticeWatcher::SystemNoticeWatcher(std::function<void()>, QObject *parent)
     : QObject(parent), d_(std::make_unique<Private>())
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
+        // The program runs on, but the end of the session would kill it instead of closing it.
+        const int error = errno;
+        std::fprintf(stderr, "%s: cannot watch for SIGTERM and SIGHUP: %s\n", ProgramFileName().c_str(),
+                     std::strerror(error));
         return;
+    }
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [] {
         char byte;

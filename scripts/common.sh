@@ -1,36 +1,80 @@
-# Shared by scripts/run and scripts/test: install what is missing, then configure and build. Every
-# build is a preset of CMakePresets.json (default, asan, fuzz), each in its own folder, so that
+# Functions shared by the scripts that build: sourcing this file runs nothing. Every build is a
+# preset of CMakePresets.json (release, default, asan, fuzz), each in its own folder, so that
 #   cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 # by hand is what these scripts run.
-set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$root/build
-jobs=$(nproc 2>/dev/null || echo 2)
 
-bash "$root/scripts/install-deps.sh"
-(cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default --parallel "$jobs")
+# The checkout this file belongs to (source this file by its absolute path: the callers do).
+project_root() {
+    (cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+}
+
+# How many jobs a build or a test run takes at once: one per processor.
+build_jobs() {
+    nproc 2>/dev/null || echo 2
+}
+
+# Configures and builds the configure and build presets named PRESET.
+build_preset() {
+    local preset=$1
+    (cd "$(project_root)" && cmake --preset "$preset" >/dev/null &&
+        cmake --build --preset "$preset" --parallel "$(build_jobs)")
+}
+
+# Runs the test preset named PRESET.
+test_preset() {
+    (cd "$(project_root)" && ctest --preset "$1" --parallel "$(build_jobs)")
+}
 
 # The sanitizer build: the core, widget and application tests again under AddressSanitizer (leaks
 # included) and UndefinedBehaviorSanitizer, any finding fatal. Only those test programs are built.
 # The long exactness runs do a fraction of their cases here; the normal build does them all.
 sanitizer_tests() {
-    (cd "$root" && cmake --preset asan >/dev/null && cmake --build --preset asan --parallel "$jobs" &&
-        ctest --preset asan --parallel "$jobs")
+    build_preset asan && test_preset asan
 }
 
-# The fuzz build with clang's libFuzzer, then each target for a bounded time, from the committed
-# seeds; new inputs collect in the build folder, and a failing input is kept there as an artifact.
+# The memory soak of the default build (bench/bench_soak): resident memory before and after
+# 100,000 calculations, printed as counters, and a failure when it grew by more than 32 kB. After
+# the soak's warm-up the allocator has settled and a sound run grows by nothing at all (0 kB, run
+# after run); a 16-byte block leaked by each of the 5 % of the calculations that succeed made it
+# grow by 120 kB, and one leaked by every calculation would add megabytes.
+soak_check() {
+    local build
+    build=$(project_root)/build
+    local soak=$build/bench/bench_soak figures=$build/bench/soak.json limit=32
+    if [ ! -x "$soak" ]; then
+        echo "soak: $soak was not built (Google Benchmark missing?)" >&2
+        return 1
+    fi
+    "$soak" --benchmark_counters_tabular=true --benchmark_out="$figures" --benchmark_out_format=json ||
+        return 1
+    local growth
+    growth=$(sed -n 's/.*"rss_growth_kB": *\([-+.0-9eE]*\).*/\1/p' "$figures")
+    if [ -z "$growth" ]; then
+        echo "soak: no memory growth figure in $figures" >&2
+        return 1
+    fi
+    if ! awk -v growth="$growth" -v limit="$limit" 'BEGIN { exit !(growth + 0 <= limit) }'; then
+        echo "soak: resident memory grew by $growth kB over the run, more than $limit kB: a leak?" >&2
+        return 1
+    fi
+    echo "soak: resident memory grew by $(awk -v g="$growth" 'BEGIN { print g + 0 }') kB (at most $limit)"
+}
+
+# The fuzz build with clang's libFuzzer, then each target for SECONDS, from the committed seeds;
+# new inputs collect in the build folder, and a failing input is kept there as an artifact.
 fuzz_runs() {
     local seconds=$1
+    local root
+    root=$(project_root)
     local dir=$root/build-fuzz
     local targets=(text_to_number number_to_text masked_field)
-    (cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --parallel "$jobs")
+    build_preset fuzz || return 1
     mkdir -p "$dir/artifacts"
     local target log
     for target in "${targets[@]}"; do
         mkdir -p "$dir/corpus/$target"
         log=$dir/fuzz_$target.log
-        if ! QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp \
+        if ! QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp \
             "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
             -artifact_prefix="$dir/artifacts/$target-" \
             "$dir/corpus/$target" "$root/fuzz/corpus/$target" >"$log" 2>&1; then

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs, through apt-get, every Debian 12 package that building, running and testing need.
-# Quick when everything is already there: apt is only asked for the packages that are missing.
+# Installs, through apt-get, the Debian 12 packages that building and running the program need and,
+# unless --program-only comes first, those that its tests, benchmarks, fuzz targets and package
+# checks need too; any further arguments name more packages. Quick when everything is already
+# there: apt is only asked for the packages that are missing.
+# Usage: scripts/install-deps.sh [--program-only] [PACKAGE...]
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libbenchmark-dev
-  fonts-wine fontconfig
-  xvfb xauth
-  clang libclang-rt-14-dev
-  dpkg-dev file appstream desktop-file-utils
-  locales
-)
+# The compilers, CMake and Qt 6; Tahoma (fonts-wine) and fontconfig for the window's captions.
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev fonts-wine fontconfig)
+tests=true
+if [ "${1-}" = --program-only ]; then
+  tests=false
+  shift
+else
+  packages+=(
+    pkg-config qt6-qpa-plugins
+    libbenchmark-dev
+    xvfb xauth
+    clang libclang-rt-14-dev
+    dpkg-dev file appstream desktop-file-utils
+    locales
+  )
+fi
 # Scripts that need more (scripts/make-icons.sh, scripts/screenshot.sh) name it as arguments.
 packages+=("$@")
 
@@ -36,7 +45,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # A Russian locale, whose decimal separator is a comma: the tests read it as a user's setting would be.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+if $tests && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
   echo "install-deps: generating the locale ru_RU.UTF-8" >&2
   "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi

@@ -3,16 +3,16 @@
 # calculation (Enter, on the inputs the window opens with). There is no window manager, so the
 # picture is the window's inside, without a frame.
 # Usage: scripts/screenshot.sh [OUT.png]        (default: docs/screenshot.png)
-# PROGRAM=/usr/bin/telescope-calc shoots an installed program instead of building one.
+# The program is the one scripts/run starts (the release preset, built here when needed);
+# PROGRAM=/usr/bin/telescope-calc shoots an installed program instead.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
+root=$(project_root)
 out=${1:-$root/docs/screenshot.png}
-bash "$root/scripts/install-deps.sh" xdotool imagemagick
+bash "$root/scripts/install-deps.sh" --program-only xvfb xauth xdotool imagemagick
 if [ -z "${PROGRAM:-}" ]; then
-  build=${BUILD_DIR:-$root/build}
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target telescope-calc --parallel "$(nproc 2>/dev/null || echo 2)" >/dev/null
-  PROGRAM=$build/app/telescope-calc
+  build_preset release >/dev/null
+  PROGRAM=$root/build-release/app/telescope-calc
 fi
 
 source "$root/scripts/private-display.sh"

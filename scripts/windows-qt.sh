@@ -51,6 +51,14 @@ bash "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix ninja-build xz-u
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 key=$(printf '%s\n' "$host_version" "${options[@]}" | cat - "$toolchain" | sha256sum | cut -c1-12)
 prefix=$cache/qt-${host_version%%+*}-mingw-static-$key
+# One build of a key at a time: a second run waits here for the first, then finds its Qt complete
+# (or, when the first failed, starts afresh), instead of deleting the first one's work.
+mkdir -p "$cache"
+exec 9>"$cache/lock-$key"
+if ! flock -n 9; then
+  echo "windows-qt: another run is building this Qt; waiting for it" >&2
+  flock 9
+fi
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -62,14 +70,16 @@ mkdir -p "$work/sources" "$work/lists/partial"
 echo "windows-qt: building Qt $host_version for Windows into $prefix (first run on this machine)" >&2
 
 # The machine's own Debian sources, as deb-src, in a folder of our own: the machine's apt setup stays
-# as it is.
+# as it is. apt reads the files named *.sources (deb822) and *.list (one line a source) and no
+# others, so neither does this.
 for f in /etc/apt/sources.list.d/*.sources; do
   [ -f "$f" ] || continue
   sed -n '/^Types:/!p; /^Types:/s/.*/Types: deb-src/p' "$f" >"$work/sources/$(basename "$f")"
 done
-if [ -f /etc/apt/sources.list ]; then
-  sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$work/sources/main.list"
-fi
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -f "$f" ] || continue
+  sed -n 's/^[[:space:]]*deb[[:space:]]\+\(.*\)/deb-src \1/p' "$f" >"$work/sources/list-$(basename "$f")"
+done
 apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/sources"
              -o Dir::State::Lists="$work/lists" -o APT::Sandbox::User=root)
 apt-get "${apt_private[@]}" update -q >&2
@@ -77,8 +87,7 @@ apt-get "${apt_private[@]}" update -q >&2
 (cd "$work" && dpkg-source -x qt6-base_*.dsc src >&2)
 
 cmake -S "$work/src" -B "$work/build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" -C "$root/cmake/HostQt.cmake" \
   "${options[@]}" >"$work/configure.log" 2>&1 ||
   { tail -n 40 "$work/configure.log" >&2; exit 1; }
 cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||

@@ -10,7 +10,9 @@ namespace {
 MessagePresenter messagePresenter;
 ErrorReporter errorReporter;
 
-std::string Describe(std::exception_ptr error)
+// The error's own text, without allocating (memory may be what ran out); it lives as long as the
+// error does.
+const char *Describe(std::exception_ptr error) noexcept
 {
     try {
         std::rethrow_exception(error);
@@ -36,15 +38,18 @@ void ShowMessage(std::string_view text)
 
 void ReportHandlerError(std::exception_ptr error) noexcept
 {
+    std::exception_ptr reporterFailure;
     try {
         if (errorReporter) {
             errorReporter(error);
             return;
         }
     } catch (...) {
-        error = std::current_exception(); // the reporter itself failed: fall back to standard error
+        reporterFailure = std::current_exception(); // standard error gets both
     }
-    std::fprintf(stderr, "error: %s\n", Describe(error).c_str());
+    std::fprintf(stderr, "error: %s\n", Describe(error));
+    if (reporterFailure)
+        std::fprintf(stderr, "error: reporting it failed: %s\n", Describe(reporterFailure));
 }
 
 } // namespace ui

@@ -20,7 +20,10 @@ void SetErrorReporter(ErrorReporter reporter);
 
 // Without a presenter installed the message is written to standard error and the caller goes on.
 void ShowMessage(std::string_view text);
-// Without a reporter installed the error is written to standard error.
+// Without a reporter installed the error is written to standard error, and so is it when the
+// reporter fails, followed by the reporter's own error:
+//   error: Floating point division by zero
+//   error: reporting it failed: std::bad_alloc
 void ReportHandlerError(std::exception_ptr error) noexcept;
 
 // Runs an event handler; an error that escapes it goes to the error reporter and the handling of

@@ -65,9 +65,9 @@ void ScaleControl(QWidget &control, int h, int storedTextHeight, int pixelsPerIn
     if (HasOwnFont(control)) {
         // The own font is stored in pixels but scaled in points, as the layout's platform does.
         const int storedPixels = control.property(kFontPixelHeight).toInt();
-        const int points = ScaleRounded(storedPixels, 72, pixelsPerInch);
+        const int points = ScaleRounded(storedPixels, kPointsPerInch, pixelsPerInch);
         const int scaledPoints = ScaleRounded(points, h, storedTextHeight);
-        SetPixelHeight(control, ScaleRounded(scaledPoints, pixelsPerInch, 72));
+        SetPixelHeight(control, ScaleRounded(scaledPoints, pixelsPerInch, kPointsPerInch));
     }
     if (qobject_cast<QLineEdit *>(&control) != nullptr)
         height = TextCellHeight(control.font()) + kEditFrameHeight;
@@ -146,8 +146,8 @@ void FitSelfSizingLabels(QWidget &form)
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
 {
     assert(pixelsPerInch > 0);
-    const int storedPixelsPerInch = IntProperty(form, kPixelsPerInch, 96);
-    const int storedTextHeight = IntProperty(form, kTextHeight, 13);
+    const int storedPixelsPerInch = IntProperty(form, kPixelsPerInch, kStoredPixelsPerInch);
+    const int storedTextHeight = IntProperty(form, kTextHeight, kStoredTextHeight);
     const int storedFontPixels = IntProperty(form, kFontPixelHeight, form.font().pixelSize());
 
     if (pixelsPerInch != storedPixelsPerInch)

@@ -12,6 +12,12 @@ class QWidget;
 
 namespace ui {
 
+// The layout's references for a form that carries none of its own, and the points in an inch, by
+// which font sizes turn from pixels to points and back.
+inline constexpr int kStoredPixelsPerInch = 96;
+inline constexpr int kStoredTextHeight = 13;
+inline constexpr int kPointsPerInch = 72;
+
 // value * numerator / denominator rounded to the nearest whole number, halves away from zero:
 //   (6, 13, 2) -> 39,  (1, 1, 2) -> 1 (0.5),  (-1, 1, 2) -> -1,  (3, 7, 4) -> 5 (5.25)
 // Precondition: denominator > 0.

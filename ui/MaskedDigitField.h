@@ -42,7 +42,8 @@ public:
 
     // Reads the clipboard's text in the given mode; nullopt when the clipboard cannot be opened.
     using ClipboardReader = std::function<std::optional<QString>(QClipboard::Mode mode)>;
-    // Replaces the way every field reads the clipboard; an empty reader restores the system's.
+    // Test seam: replaces the way every field reads the clipboard (a clipboard that cannot be
+    // opened, for one); an empty reader restores the system's.
     static void SetClipboardReader(ClipboardReader reader);
 
     explicit MaskedDigitField(QWidget *parent = nullptr);

@@ -67,6 +67,7 @@ const FieldPlace &PlaceOf(calc::Field field) { return kFieldPlaces[static_cast<s
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>())
 {
     ui_->setupUi(this);
+    setWindowTitle(QString::fromUtf8(ui::kApplicationTitle));
     ui::ApplyStoredFonts(*this);
 
     for (const FieldPlace &place : kFieldPlaces) {

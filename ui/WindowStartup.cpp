@@ -69,7 +69,8 @@ void ReleaseDisplaySettings()
 int ScreenPixelsPerInch()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+    return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY()))
+                             : kStoredPixelsPerInch;
 }
 
 std::unique_ptr<TForm1> CreateMainWindow(int pixelsPerInch)

@@ -1,6 +1,8 @@
 // Creating the main window for the screen and showing it as the launcher asked.
 #pragma once
 
+#include "ProcessInfo.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -11,10 +13,10 @@ class TForm1;
 
 namespace ui {
 
-// Launch show states the window distinguishes; every other value shows it normally.
-inline constexpr int kShowMaximized = 3;
-inline constexpr int kShowMinNoActive = 7;
-inline constexpr int kShowDefault = 10;
+// The launch show states the window tells apart (platform::LaunchShowState).
+using platform::kShowDefault;
+using platform::kShowMaximized;
+using platform::kShowMinNoActive;
 
 // Qt must not scale the window by itself: the stored layout is scaled by its own rule to the
 // screen's pixels per inch, which Qt reports only while its own high-resolution scaling is off.
@@ -23,7 +25,8 @@ inline constexpr int kShowDefault = 10;
 void PrepareDisplay();
 void ReleaseDisplaySettings();
 
-// The primary screen's logical pixels per inch in the vertical direction, rounded.
+// The primary screen's logical pixels per inch in the vertical direction, rounded; without a screen,
+// the layout's own (kStoredPixelsPerInch), which leaves it unscaled.
 int ScreenPixelsPerInch();
 
 // The window, created hidden from its stored layout and scaled for a screen of pixelsPerInch.
@@ -38,7 +41,7 @@ std::unique_ptr<TForm1> CreateMainWindow(int pixelsPerInch);
 //   (192, 124), 1388 x 754, area 1366 x 768  -> (0, 14)
 QPoint WindowPlace(QPoint stored, QSize outer, const QRect &area);
 
-// 3 shows it maximised, 7 minimised (a later restore shows it in normal state at its stored place),
+// kShowMaximized shows it maximised, kShowMinNoActive minimised (a later restore shows it in normal state at its stored place),
 // anything else in normal state at its stored place. A window whose layout was scaled (and with it
 // the window) keeps inside the available area of its screen, as WindowPlace says.
 void ShowMainWindow(TForm1 &form, int showState);

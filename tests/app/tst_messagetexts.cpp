@@ -16,6 +16,23 @@ Q_DECLARE_METATYPE(Thrower)
 Q_DECLARE_METATYPE(app::ErrorDescription)
 Q_DECLARE_METATYPE(platform::CodeLocation)
 
+namespace {
+
+// The error that `thrower` raises; null for no thrower.
+std::exception_ptr Caught(const Thrower &thrower)
+{
+    if (!thrower)
+        return nullptr;
+    try {
+        thrower();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 class MessageTextsTest : public QObject {
     Q_OBJECT
 
@@ -141,6 +158,62 @@ private slots:
         const app::ErrorDescription description = app::DescribeError(error);
         QCOMPARE(QString::fromStdString(description.kindName), kindName);
         QCOMPARE(QByteArray::fromStdString(description.message), message);
+    }
+
+    void reportFailure_data()
+    {
+        QTest::addColumn<Thrower>("thrower");
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QByteArray>("message");
+
+        QTest::newRow("failed allocation is out of memory")
+            << Thrower([] { throw std::bad_alloc(); }) << "EOutOfMemory" << QByteArray("Out of memory");
+        QTest::newRow("any other failure says what it was")
+            << Thrower([] { throw std::length_error("basic_string::_M_create"); }) << "std::length_error"
+            << QByteArray("The report could not be composed: basic_string::_M_create");
+        QTest::newRow("an error of the program's own kinds")
+            << Thrower([] { throw calc::Exception("Cannot open clipboard"); }) << "Exception"
+            << QByteArray("The report could not be composed: Cannot open clipboard");
+        QTest::newRow("not an exception class")
+            << Thrower([] { throw 42; }) << "Exception"
+            << QByteArray("The report could not be composed: Unknown exception of type int");
+    }
+    void reportFailure()
+    {
+        QFETCH(Thrower, thrower);
+        QFETCH(QString, kindName);
+        QFETCH(QByteArray, message);
+        const app::ErrorDescription description = app::DescribeReportFailure(Caught(thrower));
+        QCOMPARE(QString::fromStdString(description.kindName), kindName);
+        QCOMPARE(QByteArray::fromStdString(description.message), message);
+    }
+
+    void unshownErrorText_data()
+    {
+        QTest::addColumn<Thrower>("error");
+        QTest::addColumn<Thrower>("showFailure");
+        QTest::addColumn<QByteArray>("text");
+
+        const Thrower diskOnFire = [] { throw std::runtime_error("disk on fire"); };
+        QTest::newRow("no failure of the box: the box's text")
+            << diskOnFire << Thrower() << QByteArray("disk on fire.");
+        QTest::newRow("the box ran out of memory: both, the first first")
+            << diskOnFire << Thrower([] { throw std::bad_alloc(); })
+            << QByteArray("disk on fire. The error box could not be shown: Out of memory.");
+        QTest::newRow("the box failed otherwise: both")
+            << Thrower([] { calc::Raise<calc::EZeroDivide>("Floating point division by zero"); })
+            << Thrower([] { throw calc::Exception("Cannot open clipboard"); })
+            << QByteArray("Floating point division by zero. The error box could not be shown: Cannot open clipboard.");
+        QTest::newRow("each keeps its own full-stop rule")
+            << Thrower([] { throw calc::Exception("edDB = \"\"!"); }) << Thrower([] { throw 42; })
+            << QByteArray("edDB = \"\"! The error box could not be shown: Unknown exception of type int.");
+    }
+    void unshownErrorText()
+    {
+        QFETCH(Thrower, error);
+        QFETCH(Thrower, showFailure);
+        QFETCH(QByteArray, text);
+        QCOMPARE(QByteArray::fromStdString(app::UnshownErrorText(Caught(error), Caught(showFailure))), text);
     }
 
     void fatalReportText_data()
