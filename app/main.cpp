@@ -15,6 +15,11 @@
 #include "WindowStartup.h"
 
 #include <QIcon>
+#include <QPixmap>
+
+// The program icon as XPM: Qt reads it without an image reader, so setting it at start-up costs no
+// image plugin or file type lookup.
+#include "MAINICON.xpm"
 
 #include <exception>
 #include <memory>
@@ -35,7 +40,7 @@ int main(int, char *argv[])
     opening.Opened();
     ui::ReleaseDisplaySettings();
     const int pixelsPerInch = ui::ScreenPixelsPerInch();
-    application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    application.setWindowIcon(QIcon(QPixmap(MAINICON)));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(ui::kApplicationId));
     ui::ApplyClassicLook();
     ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
