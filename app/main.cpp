@@ -52,6 +52,12 @@ int main(int, char *argv[])
         app::ReportFatalError(std::current_exception(), nullptr); // ends the process with 1
     }
     Form1 = form.get();
+    // The window follows the system's colours, and a screen of another scale, while it runs.
+    systemNotices.OnColoursChanged(&ui::ApplySystemColours);
+    systemNotices.OnScaleChanged([&form](QWidget *window, int newPixelsPerInch, const QRect &suggestedFrame) {
+        if (window == form.get())
+            ui::LayOutForScreen(*form, newPixelsPerInch, suggestedFrame.topLeft());
+    });
 
     ui::ShowMainWindow(*form, showState);
     const int exitCode = application.exec();

@@ -3,11 +3,10 @@
 #include "BuildSettings.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
+#include "WebAddress.h"
 #include "ui_Unit1.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
-#include <QUrl>
 
 TForm1 *Form1 = nullptr;
 
@@ -41,10 +40,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui_->edUT->SetUnit(ui_->Label10->text());
     ui_->edPZV->SetUnit(ui_->Label16->text());
     ui_->edRST->SetUnit(ui_->Label18->text());
-
-    QPalette linkPalette = ui_->Label24->palette();
-    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
-    ui_->Label24->setPalette(linkPalette);
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Label24, &LinkLabel::clicked, this, &TForm1::Label24Click);
@@ -106,7 +101,7 @@ void TForm1::Button1Click()
 void TForm1::Label24Click()
 {
     // Whether a browser opened is none of the window's business.
-    ui::RunGuarded([] { QDesktopServices::openUrl(QUrl(LinkAddress())); });
+    ui::RunGuarded([this] { platform::OpenWebAddress(LinkAddress(), this); });
 }
 
 bool TForm1::HandleWindowKey(QWidget *focus, QKeyEvent *event)

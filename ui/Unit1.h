@@ -1,7 +1,7 @@
 // The main window: captions, four masked inputs, seven results, the calculate button and the link,
 // laid out by the stored form Unit1.ui. The window itself only wires behaviour: the calculation runs
 // over its eleven fields, Enter anywhere clicks the calculate button, the arrows move on from it, and
-// the link asks the desktop to open the web address.
+// the link asks the desktop to open the web address (platform/WebAddress.h).
 #pragma once
 
 #include "Telescope.h"

@@ -97,7 +97,9 @@ void ShowMainWindow(TForm1 &form, int showState)
         form.showMaximized();
         break;
     case kShowMinNoActive:
-        form.setAttribute(Qt::WA_ShowWithoutActivating);
+        // A window first shown minimised is not activated (Windows: SW_SHOWMINNOACTIVE). The
+        // attribute Qt::WA_ShowWithoutActivating must stay off: had it been set before the native
+        // window was made, Windows would show the window normally (SW_SHOWNOACTIVATE).
         form.showMinimized();
         break;
     default:
@@ -105,6 +107,16 @@ void ShowMainWindow(TForm1 &form, int showState)
         form.activateWindow();
         break;
     }
+}
+
+void LayOutForScreen(TForm1 &form, int pixelsPerInch, QPoint frameTopLeft)
+{
+    const bool maximised = form.isMaximized();
+    ScaleStoredLayout(form, pixelsPerInch); // a new client size ends the maximised state
+    if (maximised)
+        form.showMaximized(); // it keeps filling its screen; the new size is its normal one
+    else
+        form.move(frameTopLeft);
 }
 
 } // namespace ui
