@@ -9,12 +9,19 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
+
+#ifdef _WIN32
+#include "HeldClipboard.h"
+
+#include <windows.h>
+#endif
 
 using ModalAction = std::function<void(QWidget *modal)>;
 Q_DECLARE_METATYPE(ModalAction)
@@ -234,6 +241,80 @@ private slots:
         const QString rule = QString(27, QLatin1Char('-')) + QStringLiteral("\r\n");
         QVERIFY(copied.startsWith(rule));
         QVERIFY(copied.endsWith(QStringLiteral("OK   \r\n") + rule));
+    }
+
+    // Another program holds the clipboard open: Ctrl+C gives its sound, then the error "Cannot open
+    // clipboard" over the message, which stays open; once the clipboard is free it copies.
+    void copyWhileAnotherProgramHoldsTheClipboard()
+    {
+#ifndef _WIN32
+        QSKIP("no program can hold the clipboard open on this platform's window system");
+#else
+        HeldClipboard held;
+        QVERIFY2(held.Held(), "the other program could not open the clipboard");
+        QString error;
+        bool stayedOpen = false;
+        watch_.Expect([](QWidget *modal) {
+            // From the loop, not from inside the watch, which must see the error box come.
+            QTimer::singleShot(0, modal, [modal] { PressKey(modal, Qt::Key_C, Qt::ControlModifier); });
+        });
+        watch_.Expect([&](QWidget *box) {
+            auto *errorBox = qobject_cast<QMessageBox *>(box);
+            error = errorBox != nullptr ? errorBox->text() : QStringLiteral("not an error box");
+            held.Release();
+            PressKey(box, Qt::Key_Return);
+        });
+        watch_.Expect([&](QWidget *modal) {
+            stayedOpen = modal->objectName() == QLatin1String("MessageForm");
+            PressKey(modal, Qt::Key_C, Qt::ControlModifier);
+            PressKey(modal, Qt::Key_Escape);
+        });
+        app::ShowModalMessage(kDiameterWarning.toStdString());
+        QCOMPARE(error, QStringLiteral("Cannot open clipboard."));
+        QVERIFY2(stayedOpen, "the message closed with the error");
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 app::MessageClipboardText(app::ApplicationTitle(), QString::fromLatin1(kDiameterWarning)));
+#endif
+    }
+
+    // The message is owned by the main window where the platform gives dialogs an owner: it shares
+    // the window's taskbar entry and stays in front of it (platform/DialogOwner.h).
+    void ownedByTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("mainWindowShown");
+        QTest::newRow("main window shown") << true;
+        QTest::newRow("no window shown yet: no owner") << false;
+    }
+    void ownedByTheMainWindow()
+    {
+        QFETCH(bool, mainWindowShown);
+        HostWindow host;
+        if (mainWindowShown) {
+            host.show();
+            host.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&host));
+        }
+#ifdef _WIN32
+        QWidget *const expectedParent = mainWindowShown ? &host : nullptr;
+#else
+        QWidget *const expectedParent = nullptr;
+#endif
+        QWidget *parent = &host;
+#ifdef _WIN32
+        quintptr nativeOwner = 1;
+#endif
+        watch_.Expect([&](QWidget *modal) {
+            parent = modal->parentWidget();
+#ifdef _WIN32
+            nativeOwner = reinterpret_cast<quintptr>(GetWindow(reinterpret_cast<HWND>(modal->winId()), GW_OWNER));
+#endif
+            PressKey(modal, Qt::Key_Escape);
+        });
+        app::ShowModalMessage(kDiameterWarning.toStdString());
+        QCOMPARE(parent, expectedParent);
+#ifdef _WIN32
+        QCOMPARE(nativeOwner, mainWindowShown ? quintptr(host.winId()) : quintptr(0));
+#endif
     }
 
     // Other windows take no input while the message is open, and get activation and focus back.

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QtTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,119 @@ void PressEnter(HWND hwnd)
 
 enum class Ending { CloseMessage, WindowMenuClose, SessionEnd };
 
+// The colours of the scheme that the window is drawn in, as the system keeps them: by index for
+// GetSysColor and SetSysColors, by name in the registry (HKCU\Control Panel\Colors).
+struct SchemeColour {
+    int index;
+    const wchar_t *name;
+};
+const SchemeColour kSchemeColours[] = {
+    {COLOR_BTNFACE, L"ButtonFace"},       {COLOR_WINDOW, L"Window"},
+    {COLOR_WINDOWTEXT, L"WindowText"},    {COLOR_GRAYTEXT, L"GrayText"},
+    {COLOR_BTNHIGHLIGHT, L"ButtonHilight"}, {COLOR_BTNSHADOW, L"ButtonShadow"},
+};
+using Scheme = std::vector<COLORREF>; // in the order of kSchemeColours
+
+Scheme CurrentScheme()
+{
+    Scheme scheme;
+    for (const SchemeColour &colour : kSchemeColours)
+        scheme.push_back(GetSysColor(colour.index));
+    return scheme;
+}
+
+// Two schemes far from the standard one and from each other, with no colour twice.
+const Scheme kSchemeAtStart = {RGB(200, 220, 240), RGB(250, 240, 200), RGB(120, 0, 60),
+                               RGB(0, 120, 0), RGB(255, 255, 0), RGB(0, 0, 160)};
+const Scheme kSchemeLater = {RGB(40, 40, 40), RGB(0, 0, 0), RGB(255, 255, 255),
+                             RGB(0, 255, 255), RGB(255, 0, 255), RGB(128, 128, 0)};
+
+// The user's colours in the registry, which a program reads as it starts; put back afterwards.
+class RegistryScheme {
+public:
+    explicit RegistryScheme(const Scheme &scheme)
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr);
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            wchar_t saved[32] = {};
+            DWORD size = sizeof saved;
+            const bool had = RegQueryValueExW(key_, kSchemeColours[i].name, nullptr, nullptr,
+                                              reinterpret_cast<BYTE *>(saved), &size) == ERROR_SUCCESS;
+            saved_.push_back(had ? std::wstring(saved) : std::wstring());
+            Write(kSchemeColours[i].name, QStringLiteral("%1 %2 %3")
+                                              .arg(GetRValue(scheme[i])).arg(GetGValue(scheme[i])).arg(GetBValue(scheme[i]))
+                                              .toStdWString());
+        }
+    }
+    ~RegistryScheme()
+    {
+        for (std::size_t i = 0; i < saved_.size(); ++i) {
+            if (saved_[i].empty())
+                RegDeleteValueW(key_, kSchemeColours[i].name);
+            else
+                Write(kSchemeColours[i].name, saved_[i]);
+        }
+        RegCloseKey(key_);
+    }
+
+private:
+    void Write(const wchar_t *name, const std::wstring &value)
+    {
+        RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    HKEY key_ = nullptr;
+    std::vector<std::wstring> saved_;
+};
+
+// The system's colours changed while programs run, as the display settings change them: every
+// top-level window is told (WM_SYSCOLORCHANGE). The colours in force before come back afterwards.
+class ChangedScheme {
+public:
+    explicit ChangedScheme(const Scheme &scheme) : saved_(CurrentScheme()) { Set(scheme); }
+    ~ChangedScheme() { Set(saved_); }
+
+private:
+    static void Set(const Scheme &scheme)
+    {
+        std::vector<int> indices;
+        for (const SchemeColour &colour : kSchemeColours)
+            indices.push_back(colour.index);
+        SetSysColors(static_cast<int>(indices.size()), indices.data(), scheme.data());
+    }
+    Scheme saved_;
+};
+
+QRgb Rgb(COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+// Whether a rectangle of the window's pixels holds the colour.
+bool Shows(HWND hwnd, const QRect &rect, COLORREF colour)
+{
+    const QImage image = Grab(hwnd, rect);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (Rgb(colour) & 0xFFFFFF))
+                return true;
+    return false;
+}
+
+// Where the window shows each colour of the scheme, at 96 pixels per inch (the stored layout).
+struct SchemeProbe {
+    const char *part;
+    QRect rect;
+    std::size_t colour; // index into the scheme
+    bool afterCalculation;
+};
+const SchemeProbe kSchemeProbes[] = {
+    {"the panel", {20, 20, 1, 1}, 0, false},
+    {"the text of the caption \"Предельная звездная величина...\"", {384, 208, 276, 13}, 2, false},
+    {"the face of the output box edFRB", {400, 114, 1, 1}, 1, false},
+    {"the disabled text of the output box edFRB", {387, 107, 35, 15}, 3, true},
+    {"the lit left edge of the bevel", {368, 100, 1, 1}, 4, false},
+    {"the shaded right edge of the bevel", {376, 100, 1, 1}, 5, false},
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
@@ -232,6 +346,33 @@ private slots:
         QVERIFY(hwnd != nullptr);
         QTRY_COMPARE(IsZoomed(hwnd) != FALSE, maximised);
         QTRY_COMPARE(IsIconic(hwnd) != FALSE, minimised);
+        if (minimised)
+            QVERIFY2(GetForegroundWindow() != hwnd, "shown minimised, and activated too");
+    }
+
+    // The window is drawn in the user's colours: those in force when it starts, and those the
+    // user picks while it runs.
+    void followsTheSystemColours()
+    {
+        std::unique_ptr<Program> program;
+        HWND hwnd = nullptr;
+        {
+            const RegistryScheme registry(kSchemeAtStart);
+            program = std::make_unique<Program>();
+            hwnd = program->Window();
+            QVERIFY(hwnd != nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(Shows(hwnd, kSchemeProbes[0].rect, kSchemeAtStart[0]), 10000);
+        }
+        PressEnter(hwnd);
+        for (const SchemeProbe &probe : kSchemeProbes)
+            QTRY_VERIFY2_WITH_TIMEOUT(Shows(hwnd, probe.rect, kSchemeAtStart[probe.colour]),
+                                      qPrintable(QStringLiteral("colours at start: %1").arg(probe.part)), 10000);
+
+        const ChangedScheme changed(kSchemeLater);
+        for (const SchemeProbe &probe : kSchemeProbes)
+            QTRY_VERIFY2_WITH_TIMEOUT(Shows(hwnd, probe.rect, kSchemeLater[probe.colour]),
+                                      qPrintable(QStringLiteral("colours changed while it runs: %1").arg(probe.part)),
+                                      10000);
     }
 
     void enterComputesTheInitialInputs()

@@ -30,6 +30,9 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "ImportHook.h"
+#include "SystemNotices.h"
+
 #include <windows.h>
 #endif
 
@@ -100,14 +103,86 @@ int Reference(int value, int h) { return static_cast<int>(std::lround(value * h 
 
 bool TahomaPresent() { return QFontInfo(QFont(QString::fromLatin1(ui::kWindowFontFamily))).family() == "Tahoma"; }
 
-// Records what the window hands to the desktop.
+// Records what the window hands to the desktop: on Windows the shell's request (ShellExecuteW,
+// seen in the program's import table), elsewhere Qt's desktop services.
+struct ShellRequest {
+    QUrl url;
+    quintptr owner = 0;
+    QString verb;
+    bool parameters = false;
+    bool folder = false;
+    int show = -1;
+};
+
 class UrlRecorder : public QObject {
     Q_OBJECT
 public:
-    QList<QUrl> opened;
+    UrlRecorder()
+    {
+#ifdef _WIN32
+        recorder = this;
+#else
+        QDesktopServices::setUrlHandler(QUrl(TForm1::LinkAddress()).scheme(), this, "open");
+#endif
+    }
+    ~UrlRecorder() override
+    {
+#ifdef _WIN32
+        recorder = nullptr;
+#else
+        QDesktopServices::unsetUrlHandler(QUrl(TForm1::LinkAddress()).scheme());
+#endif
+    }
+    bool Listening() const
+    {
+#ifdef _WIN32
+        return hook_.Installed();
+#else
+        return true;
+#endif
+    }
+
+    QList<ShellRequest> opened;
 public slots:
-    void open(const QUrl &url) { opened.append(url); }
+    void open(const QUrl &url)
+    {
+        ShellRequest request;
+        request.url = url;
+        opened.append(request);
+    }
+
+private:
+#ifdef _WIN32
+    static inline UrlRecorder *recorder = nullptr;
+    static HINSTANCE WINAPI ShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
+                                         LPCWSTR folder, INT show)
+    {
+        if (recorder != nullptr)
+            recorder->opened.append({QUrl(QString::fromWCharArray(file)), reinterpret_cast<quintptr>(owner),
+                                     verb ? QString::fromWCharArray(verb) : QString(), parameters != nullptr,
+                                     folder != nullptr, show});
+        return reinterpret_cast<HINSTANCE>(quintptr(33)); // above 32: done
+    }
+    ImportHook hook_{"shell32.dll", "ShellExecuteW", &ShellExecute};
+#endif
 };
+
+// The pixels of a caption's text as the caption draws it, in a box wide and high enough for all of
+// it: the rectangle of every pixel that is not the panel's, within the caption's own coordinates.
+QRect InkOf(QLabel *label)
+{
+    const QSize fitted = label->size();
+    label->resize(fitted + QSize(40, 20));
+    const QImage image = label->grab().toImage();
+    label->resize(fitted);
+    const QColor background = label->palette().color(label->backgroundRole());
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
 
 } // namespace
 
@@ -378,6 +453,139 @@ private slots:
             }
             QVERIFY2(form->rect().contains(control->geometry()), qPrintable(name + " lies beyond the client area"));
         }
+    }
+
+    // Laid out again for a screen of another scale, the window is what it would have been had it
+    // been created there: fonts, every control, the client area; at the place the system suggests.
+    void layOutAgainForAnotherScale_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("96 to 144: onto a 150 % screen") << 96 << 144;
+        QTest::newRow("144 to 96: from a 150 % laptop onto a 100 % monitor") << 144 << 96;
+        QTest::newRow("120 to 144") << 120 << 144;
+        QTest::newRow("144 to 120") << 144 << 120;
+        QTest::newRow("96 to 96: nothing moves") << 96 << 96;
+    }
+    void layOutAgainForAnotherScale()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        if (!TahomaPresent())
+            QSKIP("the layouts compared are Tahoma's; no Tahoma here");
+        const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(to);
+        form = ui::CreateMainWindow(from);
+        Form1 = form.get();
+        ShowAndActivate();
+        const QPoint suggested(150, 90);
+        ui::LayOutForScreen(*form, to, suggested);
+
+        QCOMPARE(form->size(), reference->size());
+        QTRY_COMPARE(form->pos(), suggested);
+        QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
+        QCOMPARE(form->font().pixelSize(), reference->font().pixelSize());
+        for (const StoredControl &c : kStoredLayout) {
+            const QWidget *control = Control(c.name);
+            const QWidget *expected = reference->findChild<QWidget *>(QString::fromLatin1(c.name));
+            QVERIFY2(control->geometry() == expected->geometry(),
+                     qPrintable(QStringLiteral("%1: %2 x %3 at %4, %5 instead of %6 x %7 at %8, %9")
+                                    .arg(c.name).arg(control->width()).arg(control->height()).arg(control->x())
+                                    .arg(control->y()).arg(expected->width()).arg(expected->height())
+                                    .arg(expected->x()).arg(expected->y())));
+            QVERIFY2(control->font().pixelSize() == expected->font().pixelSize(), c.name);
+            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(QString(c.name) + " lies beyond the client area"));
+        }
+    }
+
+    // The system's notice of a screen of another scale (Windows: WM_DPICHANGED, as the system sends
+    // it to a per-monitor aware window), wired as the program wires it: the window is laid out
+    // again and every control lies inside the client area.
+    void scaleNoticeLaysTheWindowOutAgain_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<QRect>("suggested"); // the outer rectangle the system suggests
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("onto a 150 % screen") << 144 << QRect(300, 200, 1305, 750) << false;
+        QTest::newRow("onto a 125 % screen") << 120 << QRect(100, 50, 1088, 625) << false;
+        QTest::newRow("back to 100 %") << 96 << QRect(192, 124, 870, 500) << false;
+        QTest::newRow("maximised, onto a 150 % screen: stays maximised") << 144 << QRect(0, 0, 1305, 750) << true;
+    }
+    void scaleNoticeLaysTheWindowOutAgain()
+    {
+#ifndef _WIN32
+        QSKIP("no notice of a screen of another scale reaches a program here: its layout stays as it started");
+#else
+        QFETCH(int, ppi);
+        QFETCH(QRect, suggested);
+        QFETCH(bool, maximised);
+        if (!TahomaPresent())
+            QSKIP("the layouts compared are Tahoma's; no Tahoma here");
+        platform::SystemNoticeWatcher notices({});
+        notices.OnScaleChanged([this](QWidget *window, int pixelsPerInch, const QRect &frame) {
+            if (window == form.get())
+                ui::LayOutForScreen(*form, pixelsPerInch, frame.topLeft());
+        });
+        const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(ppi);
+        // From the other end of the range: 144 where the notice brings 96, else 96.
+        form = ui::CreateMainWindow(ppi == 96 ? 144 : 96);
+        Form1 = form.get();
+        ui::ShowMainWindow(*form, maximised ? ui::kShowMaximized : ui::kShowDefault);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const HWND hwnd = reinterpret_cast<HWND>(form->winId());
+
+        RECT rect = {suggested.left(), suggested.top(), suggested.right() + 1, suggested.bottom() + 1};
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(ppi, ppi), reinterpret_cast<LPARAM>(&rect));
+        QTRY_COMPARE(form->font().pixelSize(), reference->font().pixelSize());
+        if (maximised) {
+            QTRY_VERIFY(IsZoomed(hwnd));
+            QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
+        } else {
+            QTRY_COMPARE(form->size(), reference->size());
+            QTRY_COMPARE(form->frameGeometry().topLeft(), suggested.topLeft());
+            RECT client = {};
+            GetClientRect(hwnd, &client);
+            QCOMPARE(QSize(client.right, client.bottom), reference->size());
+        }
+        for (const StoredControl &c : kStoredLayout) {
+            const QWidget *control = Control(c.name);
+            QVERIFY2(control->geometry() == reference->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(),
+                     c.name);
+            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(QString(c.name) + " lies beyond the client area"));
+        }
+#endif
+    }
+
+    // Every caption that sizes itself to its text holds all of it, as the platform draws it: the
+    // pixels the caption draws in a wider box stay inside its own.
+    void captionsHoldTheirText_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("96 ppi") << 96;
+        QTest::newRow("120 ppi") << 120;
+        QTest::newRow("144 ppi") << 144;
+    }
+    void captionsHoldTheirText()
+    {
+        QFETCH(int, ppi);
+        form = ui::CreateMainWindow(ppi);
+        Form1 = form.get();
+        ShowAndActivate();
+        int captions = 0;
+        for (QLabel *label : form->findChildren<QLabel *>()) {
+            if (IsHeading(label->objectName()))
+                continue;
+            ++captions;
+            const QRect ink = InkOf(label);
+            QVERIFY2(!ink.isEmpty(), qPrintable(label->objectName() + " draws nothing"));
+            QVERIFY2(QRect(QPoint(0, 0), label->size()).contains(ink),
+                     qPrintable(QStringLiteral("%1 \"%2\": its text covers x %3 to %4, y %5 to %6; its box is %7 x %8")
+                                    .arg(label->objectName(), label->text()).arg(ink.left()).arg(ink.right())
+                                    .arg(ink.top()).arg(ink.bottom()).arg(label->width()).arg(label->height())));
+        }
+        int stored = 0;
+        for (const StoredControl &c : kStoredLayout)
+            stored += QByteArray(c.name).startsWith("Label") && !IsHeading(QString::fromLatin1(c.name));
+        QCOMPARE(captions, stored); // every caption was looked at
     }
 
     void standInFontScales()
@@ -821,8 +1029,7 @@ private slots:
         QFETCH(int, opened);
         ShowAndActivate();
         UrlRecorder recorder;
-        const QString scheme = QUrl(TForm1::LinkAddress()).scheme();
-        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        QVERIFY2(recorder.Listening(), "the program does not import ShellExecuteW");
         QWidget *link = Control("Label24");
         // Through the window, as the platform delivers the mouse: a double-click arrives as press,
         // release, press, double-click and release.
@@ -839,10 +1046,18 @@ private slots:
         } else {
             QTest::mouseClick(window, Qt::RightButton, {}, inside);
         }
-        QDesktopServices::unsetUrlHandler(scheme);
         QCOMPARE(recorder.opened.size(), opened);
-        for (const QUrl &url : recorder.opened)
-            QCOMPARE(url, QUrl(Control<QLabel>("Label24")->text() + "/"));
+        for (const ShellRequest &request : recorder.opened) {
+            QCOMPARE(request.url, QUrl(Control<QLabel>("Label24")->text() + "/"));
+#ifdef _WIN32
+            // "open", the main window as owner, no parameters or folder, show command 5.
+            QCOMPARE(request.verb, QStringLiteral("open"));
+            QCOMPARE(request.owner, quintptr(form->winId()));
+            QVERIFY(!request.parameters);
+            QVERIFY(!request.folder);
+            QCOMPARE(request.show, 5);
+#endif
+        }
         QVERIFY(errors.empty());
         QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(QApplication::focusWidget(), Control("Button1"));
@@ -852,7 +1067,15 @@ private slots:
     {
         auto *link = Control<QLabel>("Label24");
         QVERIFY(link->font().underline());
-        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(link->palette().color(link->foregroundRole()), QColor(Qt::blue));
+        // On the pixels: the text in blue, on the panel.
+        ShowAndActivate();
+        const QImage image = link->grab().toImage();
+        bool blue = false;
+        for (int y = 0; y < image.height() && !blue; ++y)
+            for (int x = 0; x < image.width() && !blue; ++x)
+                blue = image.pixelColor(x, y) == QColor(Qt::blue);
+        QVERIFY2(blue, "no pixel of the link's text is blue");
     }
 
     // --- accessibility ---------------------------------------------------------------------------
@@ -893,12 +1116,29 @@ private slots:
         QTest::newRow("show normal (1) is shown normally") << 1 << int(Qt::WindowNoState);
         QTest::newRow("maximised") << ui::kShowMaximized << int(Qt::WindowMaximized);
         QTest::newRow("minimised without activating") << ui::kShowMinNoActive << int(Qt::WindowMinimized);
+        QTest::newRow("minimised without activating, the native window made only as it shows")
+            << -ui::kShowMinNoActive << int(Qt::WindowMinimized);
     }
     void showStates()
     {
         QFETCH(int, state);
         QFETCH(int, windowState);
+        if (state < 0) {
+            // A window whose system window does not exist yet: whatever is set on the widget
+            // before it shows reaches the system window as it is made.
+            state = -state;
+            form = std::make_unique<TForm1>();
+            Form1 = form.get();
+            QVERIFY(!form->testAttribute(Qt::WA_WState_Created));
+        }
         ui::ShowMainWindow(*form, state);
+#ifdef _WIN32
+        if (state == ui::kShowMinNoActive) {
+            const HWND hwnd = reinterpret_cast<HWND>(form->winId());
+            QTRY_VERIFY(IsIconic(hwnd));
+            QVERIFY2(GetForegroundWindow() != hwnd, "the window first shown minimised was activated");
+        }
+#endif
         QVERIFY(QTest::qWaitForWindowExposed(form.get()) || state == ui::kShowMinNoActive);
         QCOMPARE(int(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)), windowState);
         if (state == ui::kShowMinNoActive) {
