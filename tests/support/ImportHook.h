@@ -39,13 +39,13 @@ private:
                 || module->OriginalFirstThunk == 0)
                 continue;
             auto *names = reinterpret_cast<IMAGE_THUNK_DATA *>(base + module->OriginalFirstThunk);
-            auto *slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + module->FirstThunk);
-            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            auto *entries = reinterpret_cast<IMAGE_THUNK_DATA *>(base + module->FirstThunk);
+            for (; names->u1.AddressOfData != 0; ++names, ++entries) {
                 if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
                     continue;
                 const auto *byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
                 if (std::strcmp(reinterpret_cast<const char *>(byName->Name), name) == 0)
-                    return reinterpret_cast<void **>(&slots->u1.Function);
+                    return reinterpret_cast<void **>(&entries->u1.Function);
             }
         }
         return nullptr;
