@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -167,19 +168,34 @@ private:
 #endif
 };
 
-// The pixels of a caption's text as the caption draws it, in a box wide and high enough for all of
-// it: the rectangle of every pixel that is not the panel's, within the caption's own coordinates.
-QRect InkOf(QLabel *label)
+// The pixels of a caption's text as the window shows it, with the caption in a box wide and high
+// enough for all of it: the rectangle of every pixel that is not the panel's, in the caption's own
+// coordinates. Read from the window's pixels on the screen (Windows: the window's device context),
+// with nothing else in that box: every other control is hidden meanwhile.
+QRect InkOf(QWidget *form, QLabel *label)
 {
     const QSize fitted = label->size();
-    label->resize(fitted + QSize(40, 20));
-    const QImage image = label->grab().toImage();
+    const QRect box(label->pos(), fitted + QSize(40, 20));
+    QList<QWidget *> hidden;
+    for (QWidget *other : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (other != label && other->isVisible() && other->geometry().intersects(box)) {
+            other->hide();
+            hidden << other;
+        }
+    label->resize(box.size());
+    label->raise();
+    label->repaint();
+    const QPoint origin = label->mapTo(form, QPoint(0, 0));
+    const QImage image =
+        form->screen()->grabWindow(form->winId(), origin.x(), origin.y(), box.width(), box.height()).toImage();
     label->resize(fitted);
+    for (QWidget *other : hidden)
+        other->show();
     const QColor background = label->palette().color(label->backgroundRole());
     QRect ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != background)
+            if (image.pixelColor(x, y).rgb() != background.rgb())
                 ink |= QRect(x, y, 1, 1);
     return ink;
 }
@@ -575,7 +591,7 @@ private slots:
             if (IsHeading(label->objectName()))
                 continue;
             ++captions;
-            const QRect ink = InkOf(label);
+            const QRect ink = InkOf(form.get(), label);
             QVERIFY2(!ink.isEmpty(), qPrintable(label->objectName() + " draws nothing"));
             QVERIFY2(QRect(QPoint(0, 0), label->size()).contains(ink),
                      qPrintable(QStringLiteral("%1 \"%2\": its text covers x %3 to %4, y %5 to %6; its box is %7 x %8")
