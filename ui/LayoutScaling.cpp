@@ -1,5 +1,7 @@
 #include "LayoutScaling.h"
 
+#include "CaptionText.h"
+
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -163,8 +165,7 @@ void FitLabelToText(QWidget &widget)
     auto *label = qobject_cast<QLabel *>(&widget);
     if (label == nullptr)
         return;
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()), TextCellHeight(label->font()));
+    label->resize(platform::CaptionTextWidth(label->font(), label->text()), TextCellHeight(label->font()));
 }
 
 void FitSelfSizingLabels(QWidget &form)

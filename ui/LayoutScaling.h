@@ -26,7 +26,8 @@ int TextCellHeight(const QFont &font);
 // Gives the form and every control with a fontPixelHeight property its stored font size in pixels.
 void ApplyStoredFonts(QWidget &form);
 
-// Resizes a label to its text in its font: the text's width and the font's cell height.
+// Resizes a label to its text in its font: the text's width as the platform draws it
+// (platform::CaptionTextWidth) and the font's cell height.
 void FitLabelToText(QWidget &label);
 
 // Fits every label inside the form that sizes itself to its text (autoSize not false), from its

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BuildSettings.h"
+#include "Captions.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
 #include "WebAddress.h"
@@ -32,6 +33,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
+    ui::DrawCaptionsThePlatformWay(*this);
     ui::FitSelfSizingLabels(*this);
 
     // Each result's unit is the caption right of its box; the two ratios have none.

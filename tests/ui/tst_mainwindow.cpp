@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -83,6 +85,81 @@ int GdiTextWidth(const wchar_t *text)
     return size.cx;
 }
 #endif
+
+// Where the platform's own text drawing puts the text's pixels, its cell's top-left corner at
+// (0, 0): the first and the last column drawn, and the text's advance. Windows: GDI (ExtTextOutW),
+// as the system draws static text. Elsewhere: Qt's painter.
+struct DrawnSpan {
+    int first = -1;
+    int last = -1;
+    int advance = 0;
+};
+
+DrawnSpan PlatformDrawnSpan(const QFont &font, const QString &text)
+{
+    const int room = 40;
+    DrawnSpan span;
+    QImage image;
+#ifdef _WIN32
+    const std::wstring characters = text.toStdWString();
+    const std::wstring face = font.family().toStdWString();
+    HFONT gdiFont = CreateFontW(-QFontInfo(font).pixelSize(), 0, 0, 0, static_cast<int>(font.weight()), font.italic(),
+                                font.underline(), font.strikeOut(), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previousFont = SelectObject(dc, gdiFont);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, characters.c_str(), static_cast<int>(characters.size()), &extent);
+    span.advance = extent.cx;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = extent.cx + room;
+    info.bmiHeader.biHeight = -(extent.cy + room);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    image = QImage(static_cast<uchar *>(bits), extent.cx + room, extent.cy + room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    ExtTextOutW(dc, 0, 0, 0, nullptr, characters.c_str(), static_cast<UINT>(characters.size()), nullptr);
+    GdiFlush();
+    image = image.copy();
+    SelectObject(dc, previousBitmap);
+    DeleteObject(bitmap);
+    SelectObject(dc, previousFont);
+    DeleteDC(dc);
+    DeleteObject(gdiFont);
+#else
+    const QFontMetrics metrics(font);
+    span.advance = metrics.horizontalAdvance(text);
+    image = QImage(span.advance + room, metrics.height() + room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(0, 0), image.size()), Qt::AlignLeft | Qt::AlignTop, text);
+#endif
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                if (span.first < 0)
+                    span.first = x;
+                span.last = x;
+                break;
+            }
+    return span;
+}
+
+// The width a caption that sizes itself takes: its text's advance, or more where the platform
+// draws a pixel of it beyond the advance.
+int DrawnWidth(const QLabel *label)
+{
+    const DrawnSpan span = PlatformDrawnSpan(label->font(), label->text());
+    return std::max(span.advance, span.last + 1);
+}
 
 int FittedWidthAt96(const QString &name)
 {
@@ -182,13 +259,22 @@ QRect InkOf(QWidget *form, QLabel *label)
             other->hide();
             hidden << other;
         }
+    // A caption near the right edge needs a wider window to show beyond its box.
+    const QPoint origin = label->mapTo(form, QPoint(0, 0));
+    const QSize formSize = form->size();
+    const QSize needed = formSize.expandedTo(QSize(origin.x() + box.width(), origin.y() + box.height()));
+    if (needed != formSize) {
+        form->resize(needed);
+        if (!QTest::qWaitFor([&] { return form->size() == needed; }))
+            qWarning("the window did not widen for %s: its pixels beyond the edge are not the caption's", qPrintable(label->objectName()));
+    }
     label->resize(box.size());
     label->raise();
     label->repaint();
-    const QPoint origin = label->mapTo(form, QPoint(0, 0));
     const QImage image =
         form->screen()->grabWindow(form->winId(), origin.x(), origin.y(), box.width(), box.height()).toImage();
     label->resize(fitted);
+    form->resize(formSize);
     for (QWidget *other : hidden)
         other->show();
     const QColor background = label->palette().color(label->backgroundRole());
@@ -312,7 +398,7 @@ private slots:
             // Captions fit their whole text, one line high, from their stored left and top.
             QCOMPARE(control->pos(), stored.topLeft());
             QCOMPARE(control->height(), stored.height());
-            QCOMPARE(control->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+            QCOMPARE(control->width(), DrawnWidth(label));
             if (FittedWidthAt96(name) != 0)
                 QCOMPARE(control->width(), FittedWidthAt96(name));
         } else {
@@ -462,7 +548,7 @@ private slots:
             } else if (auto label = qobject_cast<const QLabel *>(control); label != nullptr && !IsHeading(name)) {
                 // Self-sizing labels fit their text in the new font, one text line high.
                 QVERIFY2(control->height() == ownCellHeight, qPrintable(name));
-                QVERIFY2(control->width() == QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                QVERIFY2(control->width() == DrawnWidth(label),
                          qPrintable(name));
             } else if (!SizedByBuildSetting(name)) {
                 QVERIFY2(control->size() == expectedEdges.size(), qPrintable(name));
@@ -472,7 +558,7 @@ private slots:
     }
 
     // Laid out again for a screen of another scale, the window is what it would have been had it
-    // been created there: fonts, every control, the client area; at the place the system suggests.
+    // been created there: fonts, every control, the client area; its top-left corner stays.
     void layOutAgainForAnotherScale_data()
     {
         QTest::addColumn<int>("from");
@@ -493,11 +579,11 @@ private slots:
         form = ui::CreateMainWindow(from);
         Form1 = form.get();
         ShowAndActivate();
-        const QPoint suggested(150, 90);
-        ui::LayOutForScreen(*form, to, suggested);
+        const QPoint place = form->pos();
+        ui::LayOutForScreen(*form, to);
 
         QCOMPARE(form->size(), reference->size());
-        QTRY_COMPARE(form->pos(), suggested);
+        QTRY_COMPARE(form->pos(), place);
         QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
         QCOMPARE(form->font().pixelSize(), reference->font().pixelSize());
         for (const StoredControl &c : kStoredLayout) {
@@ -537,9 +623,9 @@ private slots:
         if (!TahomaPresent())
             QSKIP("the layouts compared are Tahoma's; no Tahoma here");
         platform::SystemNoticeWatcher notices({});
-        notices.OnScaleChanged([this](QWidget *window, int pixelsPerInch, const QRect &frame) {
+        notices.OnScaleChanged([this](QWidget *window, int pixelsPerInch, const QRect &) {
             if (window == form.get())
-                ui::LayOutForScreen(*form, pixelsPerInch, frame.topLeft());
+                ui::LayOutForScreen(*form, pixelsPerInch);
         });
         const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(ppi);
         // From the other end of the range: 144 where the notice brings 96, else 96.
@@ -557,7 +643,10 @@ private slots:
             QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
         } else {
             QTRY_COMPARE(form->size(), reference->size());
-            QTRY_COMPARE(form->frameGeometry().topLeft(), suggested.topLeft());
+            // At the place the system suggests, in its own terms: the window's outer rectangle.
+            RECT outer = {};
+            GetWindowRect(hwnd, &outer);
+            QCOMPARE(QPoint(outer.left, outer.top), suggested.topLeft());
             RECT client = {};
             GetClientRect(hwnd, &client);
             QCOMPARE(QSize(client.right, client.bottom), reference->size());
@@ -597,6 +686,13 @@ private slots:
                      qPrintable(QStringLiteral("%1 \"%2\": its text covers x %3 to %4, y %5 to %6; its box is %7 x %8")
                                     .arg(label->objectName(), label->text()).arg(ink.left()).arg(ink.right())
                                     .arg(ink.top()).arg(ink.bottom()).arg(label->width()).arg(label->height())));
+            // All of the text shows: as far right as the platform's own drawing of it reaches.
+            const DrawnSpan platform = PlatformDrawnSpan(label->font(), label->text());
+            QVERIFY2(ink.left() == platform.first && ink.right() == platform.last,
+                     qPrintable(QStringLiteral("%1 \"%2\": the window shows its text over x %3 to %4, the platform draws "
+                                               "it over x %5 to %6")
+                                    .arg(label->objectName(), label->text()).arg(ink.left()).arg(ink.right())
+                                    .arg(platform.first).arg(platform.last)));
         }
         int stored = 0;
         for (const StoredControl &c : kStoredLayout)
@@ -1026,6 +1122,74 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("100 см"));
         QToolTip::hideText();
+    }
+
+    // --- colours ---------------------------------------------------------------------------------
+
+    // The user picks other colours while the program runs (SetSysColors, as the display settings
+    // do): the window, wired as the program wires it, repaints in them. Read from its pixels.
+    void followsTheSystemColours()
+    {
+#ifndef _WIN32
+        QSKIP("the colours here are the standard classic scheme, which never changes");
+#else
+        platform::SystemNoticeWatcher notices({});
+        notices.OnColoursChanged(&ui::ApplySystemColours);
+        ShowAndActivate();
+        Control<QPushButton>("Button1")->click(); // text in the output boxes, in the disabled colour
+
+        const int indices[] = {COLOR_BTNFACE, COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT,
+                               COLOR_BTNSHADOW};
+        const COLORREF scheme[] = {RGB(40, 40, 40), RGB(0, 0, 0), RGB(255, 255, 255),
+                                   RGB(0, 255, 255), RGB(255, 0, 255), RGB(128, 128, 0)};
+        COLORREF saved[std::size(indices)];
+        for (std::size_t i = 0; i < std::size(indices); ++i)
+            saved[i] = GetSysColor(indices[i]);
+        // The colours in force before come back however the test ends, and the palette with them.
+        struct Restore {
+            int count;
+            const int *indices;
+            const COLORREF *colours;
+            ~Restore()
+            {
+                SetSysColors(count, indices, colours);
+                ui::ApplyClassicLook();
+            }
+        } restore{static_cast<int>(std::size(indices)), indices, saved};
+        QVERIFY(SetSysColors(static_cast<int>(std::size(indices)), indices, scheme));
+
+        const QWidget *bevel = Control("Bevel1");
+        const QWidget *box = Control("edFRB");
+        const struct {
+            const char *part;
+            QRect rect;
+            COLORREF colour;
+        } probes[] = {
+            {"the panel", QRect(20, 20, 1, 1), scheme[0]},
+            {"a caption's text", Control("Label15")->geometry(), scheme[2]},
+            {"an output box's face, right of its text", QRect(box->geometry().right() - 5, box->y() + 6, 1, 1),
+             scheme[1]},
+            {"an output box's disabled text", box->geometry().adjusted(3, 3, -3, -3), scheme[3]},
+            {"the bevel's lit left edge", QRect(bevel->x(), bevel->y() + bevel->height() / 2, 1, 1), scheme[4]},
+            {"the bevel's shaded right edge", QRect(bevel->geometry().right(), bevel->y() + bevel->height() / 2, 1, 1),
+             scheme[5]},
+        };
+        for (const auto &probe : probes) {
+            const QRgb wanted = qRgb(GetRValue(probe.colour), GetGValue(probe.colour), GetBValue(probe.colour));
+            const auto shown = [&] {
+                const QImage image = form->screen()
+                                         ->grabWindow(form->winId(), probe.rect.x(), probe.rect.y(), probe.rect.width(),
+                                                      probe.rect.height())
+                                         .toImage();
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF))
+                            return true;
+                return false;
+            };
+            QTRY_VERIFY2(shown(), probe.part);
+        }
+#endif
     }
 
     // --- the link --------------------------------------------------------------------------------
