@@ -54,9 +54,9 @@ int main(int, char *argv[])
     Form1 = form.get();
     // The window follows the system's colours, and a screen of another scale, while it runs.
     systemNotices.OnColoursChanged(&ui::ApplySystemColours);
-    systemNotices.OnScaleChanged([&form](QWidget *window, int newPixelsPerInch, const QRect &suggestedFrame) {
+    systemNotices.OnScaleChanged([&form](QWidget *window, int newPixelsPerInch, const QRect &) {
         if (window == form.get())
-            ui::LayOutForScreen(*form, newPixelsPerInch, suggestedFrame.topLeft());
+            ui::LayOutForScreen(*form, newPixelsPerInch);
     });
 
     ui::ShowMainWindow(*form, showState);

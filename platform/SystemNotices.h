@@ -27,9 +27,9 @@ namespace platform {
 //    Contrast (SPI_SETHIGHCONTRAST). Linux: the colours never change (SystemColours.h): never.
 //  - scaleChanged (OnScaleChanged) runs when a top-level window now stands on a screen of another
 //    scale, with that window, the new pixels per inch and the outer rectangle the system suggests
-//    for it, after Qt has handled the notice. Windows: WM_DPICHANGED, which a per-monitor aware
-//    program gets when its window moves to such a screen or the scale of its screen is changed.
-//    Linux: no such notice: never.
+//    for it, after Qt has handled the notice and so put the window there. Windows: WM_DPICHANGED,
+//    which a per-monitor aware program gets when its window moves to such a screen or the scale
+//    of its screen is changed. Linux: no such notice: never.
 // A notice broadcast to the program reaches every top-level window: a handler may run once for
 // each.
 class SystemNoticeWatcher : public QObject {

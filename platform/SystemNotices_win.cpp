@@ -49,11 +49,15 @@ struct SystemNoticeWatcher::Private : QAbstractNativeEventFilter {
             const RECT *suggested = reinterpret_cast<const RECT *>(msg->lParam);
             const QRect frame(QPoint(suggested->left, suggested->top), QPoint(suggested->right - 1, suggested->bottom - 1));
             QPointer<QWidget> window = TopLevelWidgetOf(msg->hwnd);
-            // Qt moves the window to the suggested rectangle when it handles the notice, after
-            // this filter: the handler comes after that, so that its own size and place hold.
+            // Qt moves the window to the suggested rectangle as it handles the notice, after this
+            // filter, and its widgets learn of the new place and size in its next round of window
+            // system events, which comes after the events posted before it: the handler is posted
+            // twice, so that it runs after that round and starts from where the window is.
             Later([this, window, pixelsPerInch, frame] {
-                if (window && scaleChanged)
-                    scaleChanged(window, pixelsPerInch, frame);
+                Later([this, window, pixelsPerInch, frame] {
+                    if (window && scaleChanged)
+                        scaleChanged(window, pixelsPerInch, frame);
+                });
             });
         } else if (msg->message == WM_ENDSESSION && msg->wParam != 0) {
             EndNow();

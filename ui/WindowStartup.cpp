@@ -109,14 +109,13 @@ void ShowMainWindow(TForm1 &form, int showState)
     }
 }
 
-void LayOutForScreen(TForm1 &form, int pixelsPerInch, QPoint frameTopLeft)
+void LayOutForScreen(TForm1 &form, int pixelsPerInch)
 {
     const bool maximised = form.isMaximized();
-    ScaleStoredLayout(form, pixelsPerInch); // a new client size ends the maximised state
+    // A new client size keeps the window's top-left corner, and ends the maximised state.
+    ScaleStoredLayout(form, pixelsPerInch);
     if (maximised)
         form.showMaximized(); // it keeps filling its screen; the new size is its normal one
-    else
-        form.move(frameTopLeft);
 }
 
 } // namespace ui

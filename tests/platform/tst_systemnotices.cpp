@@ -142,19 +142,31 @@ private slots:
     }
 
     // A window told of a screen of another scale: the handler hears which window, the vertical
-    // resolution and the outer rectangle suggested, after Qt has moved the window there.
+    // resolution and the outer rectangle suggested, after Qt has moved the window there and its
+    // widget knows it.
     void scaleNotice()
     {
         platform::SystemNoticeWatcher watcher({});
         QWidget *heardWindow = nullptr;
         int heardPixelsPerInch = 0;
         QRect heardFrame;
-        QRect frameThen;
+        QRect outerThen;
+        QRect clientThen;
+        QRect widgetThen;
         watcher.OnScaleChanged([&](QWidget *window, int pixelsPerInch, const QRect &frame) {
             heardWindow = window;
             heardPixelsPerInch = pixelsPerInch;
             heardFrame = frame;
-            frameThen = window->frameGeometry();
+            const HWND hwnd = reinterpret_cast<HWND>(window->winId());
+            RECT outer = {};
+            GetWindowRect(hwnd, &outer);
+            outerThen = QRect(QPoint(outer.left, outer.top), QPoint(outer.right - 1, outer.bottom - 1));
+            RECT client = {};
+            GetClientRect(hwnd, &client);
+            POINT origin = {0, 0};
+            ClientToScreen(hwnd, &origin);
+            clientThen = QRect(origin.x, origin.y, client.right, client.bottom);
+            widgetThen = window->geometry();
         });
         QWidget other;
         other.show();
@@ -168,7 +180,9 @@ private slots:
         QTRY_COMPARE(heardWindow, &window);
         QCOMPARE(heardPixelsPerInch, 144);
         QCOMPARE(heardFrame, QRect(40, 30, 480, 320));
-        QCOMPARE(frameThen, heardFrame); // Qt had done its part
+        // Qt had done its part: the window stands there, and its widget knows where.
+        QCOMPARE(outerThen, heardFrame);
+        QCOMPARE(widgetThen, clientThen);
     }
 
     // The control: the same notice without the watcher leaves the separator alone.
