@@ -32,6 +32,25 @@ const QByteArray kDiameterWarning = "edDB = \"\"!";
 
 QPushButton *ButtonOf(QWidget *modal) { return modal->findChild<QPushButton *>(); }
 
+// The clipboard's text as another program reads it. Windows: the Unicode text as it is, CR LF
+// included (Qt would hand its own copy back, or turn CR LF into LF).
+QString ClipboardText()
+{
+#ifdef _WIN32
+    QString text;
+    if (!OpenClipboard(nullptr))
+        return QStringLiteral("<the clipboard cannot be opened>");
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = QString::fromWCharArray(static_cast<const wchar_t *>(GlobalLock(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+#else
+    return QGuiApplication::clipboard()->text();
+#endif
+}
+
 bool MessageWindowsLeft()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -226,7 +245,7 @@ private slots:
         const QString expected = copies
             ? app::MessageClipboardText(app::ApplicationTitle(), QString::fromLatin1(text))
             : QStringLiteral("untouched");
-        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QCOMPARE(ClipboardText(), expected);
     }
 
     void diameterWarningCopyIs164Characters()
@@ -236,7 +255,7 @@ private slots:
             PressKey(modal, Qt::Key_Return);
         });
         app::ShowModalMessage(kDiameterWarning.toStdString());
-        const QString copied = QGuiApplication::clipboard()->text();
+        const QString copied = ClipboardText();
         QCOMPARE(copied.size(), 164);
         const QString rule = QString(27, QLatin1Char('-')) + QStringLiteral("\r\n");
         QVERIFY(copied.startsWith(rule));
@@ -254,25 +273,30 @@ private slots:
         QVERIFY2(held.Held(), "the other program could not open the clipboard");
         QString error;
         bool stayedOpen = false;
-        watch_.Expect([](QWidget *modal) {
-            // From the loop, not from inside the watch, which must see the error box come.
-            QTimer::singleShot(0, modal, [modal] { PressKey(modal, Qt::Key_C, Qt::ControlModifier); });
-        });
-        watch_.Expect([&](QWidget *box) {
-            auto *errorBox = qobject_cast<QMessageBox *>(box);
-            error = errorBox != nullptr ? errorBox->text() : QStringLiteral("not an error box");
-            held.Release();
-            PressKey(box, Qt::Key_Return);
-        });
         watch_.Expect([&](QWidget *modal) {
-            stayedOpen = modal->objectName() == QLatin1String("MessageForm");
+            // The error box comes up inside the key's handling: read and closed from a timer of
+            // its own, as the watch is busy with the message meanwhile.
+            QTimer closer;
+            closer.setInterval(10);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box == nullptr || !box->isVisible() || box == modal)
+                    return;
+                error = box->text();
+                held.Release();
+                PressKey(box, Qt::Key_Return);
+            });
+            closer.start();
             PressKey(modal, Qt::Key_C, Qt::ControlModifier);
+            closer.stop();
+            stayedOpen = modal->isVisible();
+            PressKey(modal, Qt::Key_C, Qt::ControlModifier); // the clipboard is free now
             PressKey(modal, Qt::Key_Escape);
         });
         app::ShowModalMessage(kDiameterWarning.toStdString());
         QCOMPARE(error, QStringLiteral("Cannot open clipboard."));
         QVERIFY2(stayedOpen, "the message closed with the error");
-        QCOMPARE(QGuiApplication::clipboard()->text(),
+        QCOMPARE(ClipboardText(),
                  app::MessageClipboardText(app::ApplicationTitle(), QString::fromLatin1(kDiameterWarning)));
 #endif
     }
