@@ -59,17 +59,22 @@ public:
 
     bool Valid() const { return bitmap_ != nullptr; }
     HDC Dc() const { return dc_; }
-    // A copy of the pixels. GDI clears the alpha byte of each pixel it draws, and Qt takes an
-    // opaque 32-bit image's alpha bytes as they are: they are made opaque again.
-    QImage Image() const
+    // The pixels GDI drew, opaque, on a transparent ground: the pixels still of the fill colour
+    // show what lies under them, as under a transparent static control, so that a caption that
+    // runs into the next one covers none of its text. (GDI leaves the alpha byte of what it draws
+    // as it likes: it is not read.)
+    QImage DrawnPixels(COLORREF fill) const
     {
         GdiFlush();
-        QImage image(width_, height_, QImage::Format_RGB32);
+        const DWORD ground = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+        QImage image(width_, height_, QImage::Format_ARGB32);
         for (int y = 0; y < height_; ++y) {
             const DWORD *source = bits_ + static_cast<std::size_t>(y) * width_;
             auto *target = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < width_; ++x)
-                target[x] = 0xFF000000u | source[x];
+            for (int x = 0; x < width_; ++x) {
+                const DWORD colour = source[x] & 0xFFFFFFu;
+                target[x] = colour == ground ? 0u : 0xFF000000u | colour;
+            }
         }
         return image;
     }
@@ -151,10 +156,11 @@ void DrawCaptionText(QPainter &painter, const QRect &box, Qt::Alignment alignmen
         x = (box.width() - extent.cx) / 2;
     else if (alignment & Qt::AlignRight)
         x = box.width() - extent.cx;
+    // Drawn on the background's colour, so that the edges of antialiased glyphs blend into it.
     const GdiCanvas canvas(box.width(), box.height(), ColourRef(background));
     if (canvas.Valid()) {
         DrawText(canvas.Dc(), gdiFont, x, ColourRef(colour), characters);
-        painter.drawImage(box.topLeft(), canvas.Image());
+        painter.drawImage(box.topLeft(), canvas.DrawnPixels(ColourRef(background)));
     }
     DeleteObject(gdiFont);
 }
