@@ -30,8 +30,8 @@ bool HaveWidgets() { return qobject_cast<QApplication *>(QCoreApplication::insta
 // parent (under the mouse pointer).
 class TErrorBox : public QMessageBox {
 public:
-    TErrorBox(const QString &caption, const QString &text, QScreen *screen)
-        : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok), screen_(screen)
+    TErrorBox(const QString &caption, const QString &text, QScreen *screen, QWidget *owner)
+        : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner), screen_(screen)
     {
         setObjectName(QStringLiteral("ErrorBox"));
         setTextFormat(Qt::PlainText);
@@ -61,7 +61,7 @@ void ShowErrorBox(std::exception_ptr error)
     const QString caption = ErrorBoxCaption(ApplicationTitle());
 
     ModalScope restore;
-    TErrorBox box(caption, text, ScreenForBoxes());
+    TErrorBox box(caption, text, ScreenForBoxes(), DialogParent());
     platform::ErrorSound(); // the stop sound that goes with the icon
     box.exec();
 }
@@ -124,7 +124,7 @@ void ReportFatalError(std::exception_ptr error, const void *address)
         QGuiApplication::setApplicationDisplayName(QString());
         // The box breaks lines at LF; the CR of each CR LF would only show as a stray glyph.
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                        FromBytes(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                         QMessageBox::Ok);
         box.setObjectName(QStringLiteral("FatalErrorBox"));
         box.setTextFormat(Qt::PlainText);

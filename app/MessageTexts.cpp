@@ -26,6 +26,12 @@ std::string Demangled(const char *mangled)
 const QString kRule = QString(27, QLatin1Char('-'));
 const QString kLineEnd = QStringLiteral("\r\n");
 
+// 8-bit text of the program: one byte one character, as everywhere it meets Qt.
+QString FromEightBit(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace
 
 ErrorDescription DescribeError(std::exception_ptr error)
@@ -101,11 +107,14 @@ std::string FatalReportText(const ErrorDescription &error, const platform::CodeL
 {
     char offset[2 * sizeof(std::uintptr_t) + 1];
     std::snprintf(offset, sizeof offset, "%08llX", static_cast<unsigned long long>(where.offset));
-    std::string text = "Exception " + error.kindName + " in module " + where.moduleName + " at "
-        + offset + ".\r\n" + FatalMessageText(error.message) + "\r\n";
-    if (text.size() > kFatalReportLimit)
-        text.resize(kFatalReportLimit);
-    return text;
+    const QString text = QLatin1String("Exception ") + FromEightBit(error.kindName) + QLatin1String(" in module ")
+        + QString::fromStdString(where.moduleName) + QLatin1String(" at ") + QLatin1String(offset)
+        + QLatin1String(".\r\n") + FromEightBit(FatalMessageText(error.message)) + QLatin1String("\r\n");
+    // Cut between characters, never inside one: a character outside ASCII takes two or more bytes.
+    QString cut = text.left(static_cast<qsizetype>(kFatalReportLimit));
+    if (cut.size() == static_cast<qsizetype>(kFatalReportLimit) && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut.toStdString();
 }
 
 } // namespace app

@@ -60,7 +60,9 @@ QString MessageClipboardText(const QString &caption, const QString &text);
 
 // The fatal report's text, cut after 1023 characters (where: platform::LocateCode of the failing code):
 //   "Exception EZeroDivide in module telescope-calc at 0001A2B0.\r\nFloating point division by zero.\r\n"
-// The offset has at least 8 upper-case hexadecimal digits.
+// The offset has at least 8 upper-case hexadecimal digits. The text is UTF-8, so that the module
+// keeps its name as the file is named ("Телескоп.exe"); each byte of the 8-bit message and kind
+// name stands for the character of that code, as the error box shows them.
 std::string FatalReportText(const ErrorDescription &error, const platform::CodeLocation &where);
 
 inline constexpr std::size_t kFatalReportLimit = 1023;

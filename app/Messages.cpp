@@ -1,12 +1,14 @@
 #include "Messages.h"
 
 #include "BuildSettings.h"
+#include "Clipboard.h"
+#include "ErrorReport.h"
+#include "Errors.h"
 #include "MessageTexts.h"
 #include "ModalScope.h"
 #include "Sounds.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace app {
@@ -36,7 +39,7 @@ int RoundToPixels(double value) { return static_cast<int>(std::lround(value)); }
 
 class TMessageForm : public QDialog {
 public:
-    explicit TMessageForm(const QString &text)
+    TMessageForm(const QString &text, QWidget *owner) : QDialog(owner)
     {
         setObjectName(QStringLiteral("MessageForm"));
         setWindowTitle(ApplicationTitle());
@@ -121,7 +124,9 @@ private:
             if (held != Qt::ControlModifier)
                 return false;
             platform::DefaultSound();
-            QGuiApplication::clipboard()->setText(MessageClipboardText(windowTitle(), label_->text()));
+            // A failure is reported over the message, which stays open.
+            if (!platform::WriteClipboardText(MessageClipboardText(windowTitle(), label_->text()), this))
+                ReportError(std::make_exception_ptr(calc::Exception("Cannot open clipboard")));
             return true;
         default:
             return false;
@@ -164,7 +169,7 @@ void ShowModalMessage(std::string_view text)
     if (applicationEnding)
         return;
     ModalScope restore;
-    TMessageForm form(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    TMessageForm form(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), DialogParent());
     openMessages.emplace_back(&form);
     form.exec();
     std::erase(openMessages, QPointer<QDialog>(&form));

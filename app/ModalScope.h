@@ -1,6 +1,9 @@
-// What the modal message and the error box share: where they show, and what they undo when they
-// close (the window that was active gets the activation back, the control that had the focus too).
+// What the modal message and the error box share: where they show, which window owns them, and
+// what they undo when they close (the window that was active gets the activation back, the control
+// that had the focus too).
 #pragma once
+
+#include "DialogOwner.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -16,6 +19,22 @@ inline QScreen *ScreenForBoxes()
         return active->screen();
     return QGuiApplication::primaryScreen();
 }
+
+// The main window: a visible top-level window that is not a dialog, the active one if it is such.
+inline QWidget *MainWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active != nullptr && active->windowType() == Qt::Window)
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::Window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// The parent of a modal message or an error box: the main window where the platform lets it own
+// them (platform/DialogOwner.h), else none.
+inline QWidget *DialogParent() { return platform::DialogOwner(MainWindow()); }
 
 class ModalScope {
 public:

@@ -56,6 +56,12 @@ int main(int, char *argv[])
     } catch (...) {
         app::ReportFatalError(std::current_exception(), nullptr); // ends the process with 1
     }
+    // The window follows the system's colours, and a screen of another scale, while it runs.
+    systemNotices.OnColoursChanged(&ui::ApplySystemColours);
+    systemNotices.OnScaleChanged([&form](QWidget *window, int newPixelsPerInch, const QRect &) {
+        if (window == form.get())
+            ui::LayOutForScreen(*form, newPixelsPerInch);
+    });
 
     ui::ShowMainWindow(*form, showState);
     return application.exec();

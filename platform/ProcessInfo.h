@@ -19,6 +19,9 @@ inline constexpr int kShowDefault = 10;
 //   Linux: desktop launchers pass none, so always kShowDefault.
 int LaunchShowState();
 
+// File names are UTF-8 as the file system names them: "Телескоп.exe" whatever the code page.
+// (Linux gives the bytes of the name, which are UTF-8 on every current desktop.)
+
 // The file name (no folder) of the running program: "telescope-calc", "telescope-calc.exe".
 std::string ProgramFileName();
 

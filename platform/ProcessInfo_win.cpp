@@ -11,8 +11,9 @@ static_assert(kShowMaximized == SW_SHOWMAXIMIZED && kShowMinNoActive == SW_SHOWM
 
 namespace {
 
-// The file name of a module, without its folder, in the user-interface code page like every text
-// the reports show. nullptr stands for the program itself.
+// The file name of a module, without its folder, in UTF-8: every character as the file is named,
+// which the ANSI code page could not hold (a Cyrillic name on a Western system). nullptr stands for
+// the program itself.
 std::string ModuleFileName(HMODULE module)
 {
     std::vector<wchar_t> path(MAX_PATH);
@@ -30,10 +31,10 @@ std::string ModuleFileName(HMODULE module)
     const auto separator = name.find_last_of(L"\\/");
     if (separator != std::wstring::npos)
         name.erase(0, separator + 1);
-    const int size = WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0,
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0,
                                          nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), bytes.data(), size, nullptr,
+    WideCharToMultiByte(CP_UTF8, 0, name.c_str(), static_cast<int>(name.size()), bytes.data(), size, nullptr,
                         nullptr);
     return bytes;
 }

@@ -54,6 +54,11 @@ SystemNoticeWatcher::SystemNoticeWatcher(std::function<void()>, QObject *parent)
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// Neither the colours nor the scale of a screen change under a running program here.
+void SystemNoticeWatcher::OnColoursChanged(std::function<void()>) {}
+
+void SystemNoticeWatcher::OnScaleChanged(ScaleHandler) {}
+
 SystemNoticeWatcher::~SystemNoticeWatcher()
 {
     std::signal(SIGTERM, SIG_DFL);

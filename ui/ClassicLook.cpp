@@ -1,5 +1,7 @@
 #include "ClassicLook.h"
 
+#include "SystemColours.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStyle>
@@ -9,36 +11,30 @@ namespace ui {
 
 QPalette ClassicPalette()
 {
-    const QColor buttonFace(212, 208, 200);
-    const QColor highlight3d(255, 255, 255);
-    const QColor shadow(128, 128, 128);
-    const QColor darkShadow(64, 64, 64);
-    const QColor window(255, 255, 255);
-    const QColor text(0, 0, 0);
-    const QColor grayText(128, 128, 128);
-    const QColor selection(10, 36, 106);
+    const platform::SystemColourScheme scheme = platform::SystemColours();
+    const QColor link = scheme.highContrast ? scheme.hotTrack : QColor(0, 0, 255);
 
-    QPalette palette(buttonFace);
+    QPalette palette(scheme.buttonFace);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool disabled = group == QPalette::Disabled;
-        palette.setColor(group, QPalette::Window, buttonFace);
-        palette.setColor(group, QPalette::Button, buttonFace);
-        palette.setColor(group, QPalette::Base, window);
-        palette.setColor(group, QPalette::AlternateBase, buttonFace);
-        palette.setColor(group, QPalette::Light, highlight3d);
-        palette.setColor(group, QPalette::Midlight, buttonFace);
-        palette.setColor(group, QPalette::Mid, shadow);
-        palette.setColor(group, QPalette::Dark, shadow);
-        palette.setColor(group, QPalette::Shadow, darkShadow);
-        palette.setColor(group, QPalette::WindowText, disabled ? grayText : text);
-        palette.setColor(group, QPalette::Text, disabled ? grayText : text);
-        palette.setColor(group, QPalette::ButtonText, disabled ? grayText : text);
-        palette.setColor(group, QPalette::BrightText, highlight3d);
-        palette.setColor(group, QPalette::Highlight, selection);
-        palette.setColor(group, QPalette::HighlightedText, highlight3d);
-        palette.setColor(group, QPalette::Link, QColor(0, 0, 255));
-        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
-        palette.setColor(group, QPalette::ToolTipText, text);
+        palette.setColor(group, QPalette::Window, scheme.buttonFace);
+        palette.setColor(group, QPalette::Button, scheme.buttonFace);
+        palette.setColor(group, QPalette::Base, scheme.window);
+        palette.setColor(group, QPalette::AlternateBase, scheme.buttonFace);
+        palette.setColor(group, QPalette::Light, scheme.buttonHighlight);
+        palette.setColor(group, QPalette::Midlight, scheme.buttonLight);
+        palette.setColor(group, QPalette::Mid, scheme.buttonShadow);
+        palette.setColor(group, QPalette::Dark, scheme.buttonShadow);
+        palette.setColor(group, QPalette::Shadow, scheme.darkShadow);
+        palette.setColor(group, QPalette::WindowText, disabled ? scheme.grayText : scheme.windowText);
+        palette.setColor(group, QPalette::Text, disabled ? scheme.grayText : scheme.windowText);
+        palette.setColor(group, QPalette::ButtonText, disabled ? scheme.grayText : scheme.buttonText);
+        palette.setColor(group, QPalette::BrightText, scheme.buttonHighlight);
+        palette.setColor(group, QPalette::Highlight, scheme.highlight);
+        palette.setColor(group, QPalette::HighlightedText, scheme.highlightText);
+        palette.setColor(group, QPalette::Link, link);
+        palette.setColor(group, QPalette::ToolTipBase, scheme.infoBackground);
+        palette.setColor(group, QPalette::ToolTipText, scheme.infoText);
     }
     return palette;
 }
@@ -48,6 +44,14 @@ void ApplyClassicLook()
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
     QApplication::setPalette(ClassicPalette());
+}
+
+void ApplySystemColours()
+{
+    const QPalette palette = ClassicPalette();
+    // Each top-level window hears of a change by itself: the second notice finds nothing to do.
+    if (palette != QApplication::palette())
+        QApplication::setPalette(palette);
 }
 
 bool EnsureWindowFont(const QString &fontFile)

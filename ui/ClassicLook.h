@@ -1,5 +1,5 @@
 // The classic desktop look the window was laid out for: the "Windows" style without visual themes,
-// the standard system colours, and the "Tahoma" window font.
+// the system's colours, and the "Tahoma" window font.
 #pragma once
 
 #include <QPalette>
@@ -7,12 +7,19 @@
 
 namespace ui {
 
-// Button face, window, 3D highlight and shadow, highlight and disabled text of the standard
-// classic colour scheme. Disabled edit boxes keep the window colour behind their text.
+// The palette of the system's colour scheme (platform/SystemColours.h): button face, window and
+// window text, 3D highlight and shadows, highlight and disabled text. Disabled edit boxes keep the
+// window colour behind their text. Links are blue, or the scheme's hyperlink colour under High
+// Contrast, where blue may not read on the theme's background.
+//   Linux: the standard classic scheme. Windows: the user's scheme as it is now.
 QPalette ClassicPalette();
 
-// Sets the "Windows" style and the classic palette for the whole application.
+// Sets the "Windows" style and the system's palette for the whole application.
 void ApplyClassicLook();
+
+// Takes the system's colours again after they changed: every window repaints in them. Nothing
+// happens when they are the ones in force.
+void ApplySystemColours();
 
 inline constexpr const char *kWindowFontFamily = "Tahoma";
 

@@ -1,8 +1,11 @@
 #include "LayoutScaling.h"
 
+#include "CaptionText.h"
+
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRawFont>
 #include <QVariant>
@@ -21,6 +24,9 @@ const char *const kTextHeight = "TextHeight";
 const char *const kFontPixelHeight = "fontPixelHeight";
 const char *const kAutoSize = "autoSize";
 const char *const kLayoutScaled = "layoutScaled";
+// The geometry a control had before the layout was first scaled, and the form's client size then.
+const char *const kStoredGeometry = "storedGeometry";
+const char *const kStoredClientSize = "storedClientSize";
 
 // Offsets in the OS/2 table (big-endian): usWinAscent and usWinDescent, present in every version.
 constexpr int kOs2WinAscent = 74;
@@ -79,17 +85,45 @@ void ScaleControl(QWidget &control, int h, int storedTextHeight, int pixelsPerIn
 
 // Every control inside the form at every depth: containers are plain widgets and frames; the
 // children of a control (an edit box's own parts) are the control's business.
-void ScaleChildren(QWidget &parent, int h, int storedTextHeight, int pixelsPerInch)
+template <class Visit> void ForEachControl(QWidget &parent, const Visit &visit)
 {
     for (QObject *child : parent.children()) {
         auto *control = qobject_cast<QWidget *>(child);
         if (control == nullptr || control->isWindow())
             continue;
-        ScaleControl(*control, h, storedTextHeight, pixelsPerInch);
+        visit(*control);
         const QMetaObject *kind = control->metaObject();
         if (kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject)
-            ScaleChildren(*control, h, storedTextHeight, pixelsPerInch);
+            ForEachControl(*control, visit);
     }
+}
+
+// A control whose place a Qt layout keeps (the panel that fills the client area) has none stored.
+bool PlacedByLayout(const QWidget &control)
+{
+    const QLayout *layout = control.parentWidget() != nullptr ? control.parentWidget()->layout() : nullptr;
+    return layout != nullptr && layout->indexOf(&control) >= 0;
+}
+
+// The layout as stored (and its captions fitted) before any scaling: kept at the first scaling and
+// put back before every later one, so that each starts from the stored layout, not from the last.
+void RestoreStoredLayout(QWidget &form)
+{
+    if (!form.property(kStoredClientSize).isValid()) {
+        form.setProperty(kStoredClientSize, form.size());
+        ForEachControl(form, [](QWidget &control) {
+            if (!PlacedByLayout(control))
+                control.setProperty(kStoredGeometry, control.geometry());
+        });
+        return;
+    }
+    ApplyStoredFonts(form);
+    ForEachControl(form, [](QWidget &control) {
+        const QVariant stored = control.property(kStoredGeometry);
+        if (stored.isValid())
+            control.setGeometry(stored.toRect());
+    });
+    form.resize(form.property(kStoredClientSize).toSize());
 }
 
 } // namespace
@@ -131,8 +165,7 @@ void FitLabelToText(QWidget &widget)
     auto *label = qobject_cast<QLabel *>(&widget);
     if (label == nullptr)
         return;
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()), TextCellHeight(label->font()));
+    label->resize(platform::CaptionTextWidth(label->font(), label->text()), TextCellHeight(label->font()));
 }
 
 void FitSelfSizingLabels(QWidget &form)
@@ -150,13 +183,14 @@ int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
     const int storedTextHeight = IntProperty(form, kTextHeight, kStoredTextHeight);
     const int storedFontPixels = IntProperty(form, kFontPixelHeight, form.font().pixelSize());
 
+    RestoreStoredLayout(form);
     if (pixelsPerInch != storedPixelsPerInch)
         SetPixelHeight(form, ScaleRounded(storedFontPixels, pixelsPerInch, storedPixelsPerInch));
 
     const int h = TextCellHeight(form.font());
     form.setProperty(kLayoutScaled, h != storedTextHeight);
     if (h != storedTextHeight) {
-        ScaleChildren(form, h, storedTextHeight, pixelsPerInch);
+        ForEachControl(form, [&](QWidget &control) { ScaleControl(control, h, storedTextHeight, pixelsPerInch); });
         // The client area as a control at (0, 0): its far edges scale like any other.
         form.resize(ScaleRounded(form.width(), h, storedTextHeight),
                     ScaleRounded(form.height(), h, storedTextHeight));

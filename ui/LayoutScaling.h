@@ -32,7 +32,8 @@ int TextCellHeight(const QFont &font);
 // Gives the form and every control with a fontPixelHeight property its stored font size in pixels.
 void ApplyStoredFonts(QWidget &form);
 
-// Resizes a label to its text in its font: the text's width and the font's cell height.
+// Resizes a label to its text in its font: the text's width as the platform draws it
+// (platform::CaptionTextWidth) and the font's cell height.
 void FitLabelToText(QWidget &label);
 
 // Fits every label inside the form that sizes itself to its text (autoSize not false), from its
@@ -47,6 +48,8 @@ void FitSelfSizingLabels(QWidget &form);
 // client area, scales with them by the same rule, so that nothing ends up beyond it, and the form
 // gets the property layoutScaled true; at H == TextHeight nothing changes. Returns H.
 //   H 17: 854 x 462 -> 1117 x 604 (1116.8 and 604.2 rounded)
+// Each call scales the layout as it was before the first (kept in the form), so that the window
+// can be laid out again for a screen of another scale: 144, then 96 gives the stored layout back.
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch);
 
 } // namespace ui

@@ -6,6 +6,8 @@ LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // The text in the palette's link colour, which follows the system's colours as they change.
+    setForegroundRole(QPalette::Link);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 // A label that reports a click: the left button pressed on it and released inside its box. A
-// double-click counts once, for its first click. It never takes the focus and keeps the arrow pointer.
+// double-click counts once, for its first click. It never takes the focus, keeps the arrow pointer
+// and draws its text in the palette's link colour.
 #pragma once
 
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "MaskedDigitField.h"
 
 #include "AppHooks.h"
+#include "Clipboard.h"
 #include "Errors.h"
 #include "MaskedText.h"
 #include "Sounds.h"
@@ -30,15 +31,9 @@ static_assert(MaskedDigitField::MaxLength == static_cast<int>(calc::kMaskPlaces)
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-std::optional<QString> ReadSystemClipboard(QClipboard::Mode mode)
-{
-    // Qt offers no "cannot open" status: on this platform a read always yields some text.
-    return QGuiApplication::clipboard()->text(mode);
-}
-
 MaskedDigitField::ClipboardReader &Reader()
 {
-    static MaskedDigitField::ClipboardReader reader = ReadSystemClipboard;
+    static MaskedDigitField::ClipboardReader reader = platform::ReadClipboardText;
     return reader;
 }
 
@@ -89,7 +84,7 @@ QString ShownFromValue(std::string_view value)
 
 void MaskedDigitField::SetClipboardReader(ClipboardReader reader)
 {
-    Reader() = reader ? std::move(reader) : ClipboardReader(ReadSystemClipboard);
+    Reader() = reader ? std::move(reader) : ClipboardReader(platform::ReadClipboardText);
 }
 
 MaskedDigitField::MaskedDigitField(QWidget *parent) : QLineEdit(parent)

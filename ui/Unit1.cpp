@@ -1,19 +1,19 @@
 #include "Unit1.h"
 
 #include "BuildSettings.h"
+#include "Captions.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
 #include "NumberText.h"
 #include "ResultsText.h"
+#include "WebAddress.h"
 #include "ui_Unit1.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QUrl>
 
 namespace {
 
@@ -84,11 +84,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
+    ui::DrawCaptionsThePlatformWay(*this);
     ui::FitSelfSizingLabels(*this);
-
-    QPalette linkPalette = ui_->Label24->palette();
-    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
-    ui_->Label24->setPalette(linkPalette);
 
     resultsMenu_ = new QMenu(this);
     resultsMenu_->setObjectName(QStringLiteral("resultsMenu"));
@@ -216,7 +213,7 @@ void TForm1::Button1Click()
 void TForm1::Label24Click()
 {
     // Whether a browser opened is none of the window's business.
-    ui::RunGuarded([] { QDesktopServices::openUrl(QUrl(LinkAddress())); });
+    ui::RunGuarded([this] { platform::OpenWebAddress(LinkAddress(), this); });
 }
 
 bool TForm1::HandleWindowKey(QWidget *focus, QKeyEvent *event)

@@ -1,8 +1,9 @@
 // The main window: captions, four masked inputs, seven results, the calculate button and the link,
 // laid out by the stored form Unit1.ui. The window itself only wires behaviour: the calculation runs
 // over its eleven fields, Enter anywhere clicks the calculate button, the arrows move on from it, and
-// the link asks the desktop to open the web address. A right-click outside the inputs, or the
-// context-menu key or Shift+F10 on the button, opens a menu that copies the latest results.
+// the link asks the desktop to open the web address (platform/WebAddress.h). A right-click outside the
+// inputs, or the context-menu key or Shift+F10 on the button, opens a menu that copies the latest
+// results.
 #pragma once
 
 #include "Telescope.h"

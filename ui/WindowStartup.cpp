@@ -98,7 +98,9 @@ void ShowMainWindow(TForm1 &form, int showState)
         form.showMaximized();
         break;
     case kShowMinNoActive:
-        form.setAttribute(Qt::WA_ShowWithoutActivating);
+        // A window first shown minimised is not activated (Windows: SW_SHOWMINNOACTIVE). The
+        // attribute Qt::WA_ShowWithoutActivating must stay off: had it been set before the native
+        // window was made, Windows would show the window normally (SW_SHOWNOACTIVATE).
         form.showMinimized();
         break;
     default:
@@ -106,6 +108,15 @@ void ShowMainWindow(TForm1 &form, int showState)
         form.activateWindow();
         break;
     }
+}
+
+void LayOutForScreen(TForm1 &form, int pixelsPerInch)
+{
+    const bool maximised = form.isMaximized();
+    // A new client size keeps the window's top-left corner, and ends the maximised state.
+    ScaleStoredLayout(form, pixelsPerInch);
+    if (maximised)
+        form.showMaximized(); // it keeps filling its screen; the new size is its normal one
 }
 
 } // namespace ui

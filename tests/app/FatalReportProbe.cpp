@@ -1,7 +1,9 @@
 // A program that fails during start-up, for the fatal report's test: it reports an error outside any
 // event loop, and a timer inside the report's box writes what the box shows to standard output and
 // accepts it, so that the test reads the report and the exit code without a human.
-//   fatal-report-probe calc-error | given-address | no-module | before-application
+//   fatal-report-probe calc-error | given-address | no-module | before-application | with-window
+// with-window: the error of calc-error, with a main window shown first. The box's text is written
+// in UTF-8, and its owner: "none", or "main" for the main window.
 #include "Application.h"
 #include "ErrorReport.h"
 #include "Errors.h"
@@ -9,6 +11,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -43,7 +46,14 @@ void WriteBoxAndAccept()
     std::printf("buttons=%d\n", static_cast<int>(box->buttons().size()));
     std::printf("ok=%s\n", box->button(QMessageBox::Ok) != nullptr ? "yes" : "no");
     std::printf("modality=%s\n", box->windowModality() == Qt::ApplicationModal ? "application" : "other");
-    std::printf("text=%s", box->text().toLatin1().constData());
+    // The native owner, where the window system has one; else the parent widget.
+#ifdef _WIN32
+    const bool owned = GetWindow(reinterpret_cast<HWND>(box->winId()), GW_OWNER) != nullptr;
+#else
+    const bool owned = box->parentWidget() != nullptr;
+#endif
+    std::printf("owner=%s\n", owned ? "main" : "none");
+    std::printf("text=%s", box->text().toUtf8().constData());
     std::fflush(stdout);
     box->button(QMessageBox::Ok)->click();
 }
@@ -51,7 +61,7 @@ void WriteBoxAndAccept()
 std::exception_ptr Failure(const char *mode, const void **address)
 {
     try {
-        if (std::strcmp(mode, "calc-error") == 0)
+        if (std::strcmp(mode, "calc-error") == 0 || std::strcmp(mode, "with-window") == 0)
             calc::Raise<calc::EZeroDivide>("Floating point division by zero");
         if (std::strcmp(mode, "given-address") == 0) {
             *address = LibraryCode();
@@ -78,6 +88,12 @@ int main(int argc, char *argv[])
         app::ReportFatalError(error, address);
 
     app::TApplication app(argc, argv);
+    QWidget mainWindow;
+    if (std::strcmp(argv[1], "with-window") == 0) {
+        mainWindow.show();
+        mainWindow.activateWindow();
+        QCoreApplication::processEvents();
+    }
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, &WriteBoxAndAccept);
     watcher.start(10);

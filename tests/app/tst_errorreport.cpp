@@ -16,6 +16,16 @@
 #include <new>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include "ImportHook.h"
+#include "OwnProcess.h"
+
+#include <QAccessible>
+#include <QStringList>
+
+#include <windows.h>
+#endif
+
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 
@@ -59,6 +69,8 @@ struct BoxSeen {
     QList<QMessageBox::StandardButton> buttons;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget *grabber = nullptr;
+    QWidget *parent = nullptr;
+    quintptr nativeOwner = 0;
 };
 
 ModalWatch::Action ReadAndAccept(BoxSeen &seen)
@@ -66,6 +78,10 @@ ModalWatch::Action ReadAndAccept(BoxSeen &seen)
     return [&seen](QWidget *modal) {
         seen.seen = true;
         seen.grabber = QWidget::mouseGrabber();
+        seen.parent = modal->parentWidget();
+#ifdef _WIN32
+        seen.nativeOwner = reinterpret_cast<quintptr>(GetWindow(reinterpret_cast<HWND>(modal->winId()), GW_OWNER));
+#endif
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             seen.caption = box->windowTitle();
             seen.text = box->text();
@@ -77,6 +93,57 @@ ModalWatch::Action ReadAndAccept(BoxSeen &seen)
         PressKey(modal, Qt::Key_Return);
     };
 }
+
+#ifdef _WIN32
+// The stop sounds the program asks the system for, seen in its import table: MessageBeep with the
+// stop icon's sound, and PlaySound of the system's "SystemHand", which Qt's UI Automation plays as
+// it announces a critical box to an accessibility client.
+QStringList stopSounds;
+
+BOOL WINAPI RecordMessageBeep(UINT type)
+{
+    if (type == MB_ICONHAND)
+        stopSounds << QStringLiteral("MessageBeep(MB_ICONHAND)");
+    return TRUE;
+}
+
+BOOL WINAPI RecordPlaySound(LPCWSTR sound, HMODULE, DWORD)
+{
+    if (sound != nullptr && QString::fromWCharArray(sound) == QLatin1String("SystemHand"))
+        stopSounds << QStringLiteral("PlaySound(SystemHand)");
+    return TRUE;
+}
+
+// A sound file named for the stop event in the user's sound scheme, for the time of a test; Qt
+// plays only an event that has one.
+class StopSoundInScheme {
+public:
+    StopSoundInScheme()
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        DWORD size = sizeof saved_;
+        hadValue_ = RegQueryValueExW(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE *>(saved_), &size)
+            == ERROR_SUCCESS;
+        const wchar_t file[] = L"C:\\windows\\media\\stop.wav";
+        RegSetValueExW(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(file), sizeof file);
+    }
+    ~StopSoundInScheme()
+    {
+        if (hadValue_)
+            RegSetValueExW(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(saved_),
+                           static_cast<DWORD>((wcslen(saved_) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(key_, nullptr);
+        RegCloseKey(key_);
+    }
+
+private:
+    static constexpr const wchar_t *kKey = L"AppEvents\\Schemes\\Apps\\.Default\\SystemHand\\.Current";
+    HKEY key_ = nullptr;
+    wchar_t saved_[MAX_PATH] = {};
+    bool hadValue_ = false;
+};
+#endif
 
 } // namespace
 
@@ -196,6 +263,72 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window.second);
         PressKey(&window, Qt::Key_7);
         QCOMPARE(window.second->text(), QStringLiteral("7"));
+    }
+
+    // The box is owned by the main window where the platform gives dialogs an owner
+    // (platform/DialogOwner.h): it shares the window's taskbar entry and stays in front of it.
+    void boxIsOwnedByTheMainWindow()
+    {
+        HandlerWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        BoxSeen seen;
+        watch_.Expect(ReadAndAccept(seen));
+        window.handler = [] { throw calc::EZeroDivide("Floating point division by zero"); };
+        QEvent failing(QEvent::User);
+        QCoreApplication::sendEvent(&window, &failing);
+        QVERIFY(seen.seen);
+#ifdef _WIN32
+        QCOMPARE(seen.parent, &window);
+        QCOMPARE(seen.nativeOwner, quintptr(window.winId()));
+#else
+        QCOMPARE(seen.parent, nullptr);
+#endif
+    }
+
+    // One stop sound as the box goes up, whether or not an accessibility client (Narrator, a
+    // screen reader) has turned on Qt's UI Automation, which then announces the box with a sound.
+    void oneStopSound_data()
+    {
+        QTest::addColumn<bool>("screenReader");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("no screen reader: the box's own sound")
+            << false << QStringList{QStringLiteral("MessageBeep(MB_ICONHAND)")};
+        QTest::newRow("screen reader: the announcement's sound alone")
+            << true << QStringList{QStringLiteral("PlaySound(SystemHand)")};
+    }
+    void oneStopSound()
+    {
+#ifndef _WIN32
+        QSKIP("the display's bell is the only sound here, and no accessibility layer adds one");
+#else
+        QFETCH(bool, screenReader);
+        QFETCH(QStringList, sounds);
+        // UI Automation stays on once a client has asked for it: each row in a process of its own.
+        RUN_IN_OWN_PROCESS();
+        ImportHook beep("user32.dll", "MessageBeep", &RecordMessageBeep);
+        ImportHook play("winmm.dll", "PlaySoundW", &RecordPlaySound);
+        QVERIFY2(beep.Installed() && play.Installed(), "the program imports no MessageBeep or PlaySoundW");
+        StopSoundInScheme scheme;
+
+        HandlerWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (screenReader) {
+            // What a client's first request does: Qt's UI Automation comes on.
+            SendMessageW(reinterpret_cast<HWND>(window.winId()), WM_GETOBJECT, 0, LPARAM(-25)); // UiaRootObjectId
+            QVERIFY(QAccessible::isActive());
+        }
+        stopSounds.clear();
+        BoxSeen seen;
+        watch_.Expect(ReadAndAccept(seen));
+        window.handler = [] { throw calc::EZeroDivide("Floating point division by zero"); };
+        QEvent failing(QEvent::User);
+        QCoreApplication::sendEvent(&window, &failing);
+        QVERIFY(seen.seen);
+        QCOMPARE(stopSounds, sounds);
+#endif
     }
 
     void nullErrorShowsNothing()

@@ -2,9 +2,11 @@
 // report and ends with exit code 1.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -15,13 +17,32 @@ QString ProbePath()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(FATAL_REPORT_PROBE));
 }
 
+// The probe under another file name, in a folder of its own for as long as the object lives.
+class RenamedProbe {
+public:
+    explicit RenamedProbe(const QString &fileName)
+    {
+        if (fileName.isEmpty())
+            path_ = ProbePath();
+        else if (folder_.isValid() && QFile::copy(ProbePath(), folder_.filePath(fileName)))
+            path_ = folder_.filePath(fileName);
+    }
+    QString Path() const { return path_; }
+
+private:
+    QTemporaryDir folder_;
+    QString path_;
+};
+
 // The names the report gives the probe program and a system library, as patterns.
 #ifdef _WIN32
 const QString kProbe = QStringLiteral(R"(fatal-report-probe\.exe)");
 const QString kLibrary = QStringLiteral(R"((?i:kernel32\.dll))");
+const QString kCyrillicName = QStringLiteral("Телескоп.exe");
 #else
 const QString kProbe = QStringLiteral(R"(fatal-report-probe)");
 const QString kLibrary = QStringLiteral(R"(libc\.so\.6)");
+const QString kCyrillicName = QStringLiteral("Телескоп");
 #endif
 
 // The library that records the program's system sounds on its standard output; empty where the
@@ -43,48 +64,63 @@ class FatalReportTest : public QObject {
 private slots:
     void failingProgramEndsWithTheReport_data()
     {
+        QTest::addColumn<QString>("fileName"); // the probe's own when empty
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("inProbe");
 
         QTest::newRow("calc error, at the address where it was raised")
-            << "calc-error"
+            << "" << "calc-error"
             << QStringLiteral(R"(Exception EZeroDivide in module )") + kProbe + R"( at ([0-9A-F]{8,})\.\n)"
                R"(Floating point division by zero\.\n)"
             << true;
         QTest::newRow("standard error at a given address in a library; \"!\" gains a full stop")
-            << "given-address"
+            << "" << "given-address"
             << QStringLiteral(R"(Exception std::runtime_error in module )") + kLibrary + R"( at ([0-9A-F]{8,})\.\n)"
                R"(start-up failed!\.\n)"
             << false;
         QTest::newRow("address in no module: the program, less 0x1000")
-            << "no-module"
+            << "" << "no-module"
             << QStringLiteral(R"(Exception EConvertError in module )") + kProbe + R"( at ([0-9A-F]{8,})\.\n)"
                R"('' is not a valid floating point value\.\n)"
             << false;
+        QTest::newRow("program file named in Cyrillic: the name as the file is named")
+            << kCyrillicName << "calc-error"
+            << QStringLiteral(R"(Exception EZeroDivide in module )") + QRegularExpression::escape(kCyrillicName)
+               + R"( at ([0-9A-F]{8,})\.\n)" R"(Floating point division by zero\.\n)"
+            << false;
+        QTest::newRow("a main window shown: the report still has no owner")
+            << "" << "with-window"
+            << QStringLiteral(R"(Exception EZeroDivide in module )") + kProbe + R"( at ([0-9A-F]{8,})\.\n)"
+               R"(Floating point division by zero\.\n)"
+            << true;
     }
     void failingProgramEndsWithTheReport()
     {
+        QFETCH(QString, fileName);
         QFETCH(QString, mode);
         QFETCH(QString, pattern);
         QFETCH(bool, inProbe);
+        const RenamedProbe program(fileName);
+        QVERIFY2(!program.Path().isEmpty(), "the probe could not be copied under its new name");
         QProcess probe;
 #ifndef _WIN32
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         probe.setProcessEnvironment(environment);
 #endif
-        probe.start(ProbePath(), {mode});
+        probe.start(program.Path(), {mode});
         QVERIFY(probe.waitForFinished(60000));
         QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
         QCOMPARE(probe.exitCode(), 1);
 
         // Each line the probe prints ends in LF, in CR LF on Windows.
-        const QString output = QString::fromLatin1(probe.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString output = QString::fromUtf8(probe.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QVERIFY2(output.contains(QStringLiteral("caption=Application Error\n")), qPrintable(output));
         QVERIFY(output.contains(QStringLiteral("icon=critical\n")));
         QVERIFY(output.contains(QStringLiteral("buttons=1\nok=yes\n")));
         QVERIFY(output.contains(QStringLiteral("modality=application\n")));
+        QVERIFY2(output.contains(QStringLiteral("owner=none\n")), "the fatal report has an owner");
         const QString text = output.section(QStringLiteral("text="), 1);
         const QRegularExpressionMatch match =
             QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')).match(text);

@@ -244,6 +244,14 @@ private slots:
         QTest::newRow("empty message: the line ends stay")
             << app::ErrorDescription{"EInvalidOp", ""} << platform::CodeLocation{"m", 1}
             << QByteArray("Exception EInvalidOp in module m at 00000001.\r\n\r\n");
+        // The text is UTF-8: the module's name as the file is named, each 8-bit character of the
+        // message as the character of its code.
+        QTest::newRow("module named in Cyrillic keeps its name")
+            << app::ErrorDescription{"EZeroDivide", "x"} << platform::CodeLocation{"Телескоп.exe", 0x10}
+            << QByteArray("Exception EZeroDivide in module Телескоп.exe at 00000010.\r\nx.\r\n");
+        QTest::newRow("8-bit character of the message as its character")
+            << app::ErrorDescription{"Exception", "100\xB5"} << platform::CodeLocation{"m", 0}
+            << QByteArray("Exception Exception in module m at 00000000.\r\n100\xC2\xB5.\r\n");
     }
     void fatalReportText()
     {
@@ -273,6 +281,33 @@ private slots:
         QCOMPARE(text.size(), std::size_t{1023});
         QVERIFY(QByteArray::fromStdString(text).startsWith("Exception E in module m at 00000000.\r\nxxx"));
         QVERIFY2(QByteArray::fromStdString(text).endsWith(expectedEnd), text.substr(text.size() - 8).c_str());
+    }
+
+    // The cut counts characters and never splits one: a name's character that needs two UTF-16
+    // units (and four bytes) across the 1023rd place goes whole.
+    void fatalReportCutKeepsCharactersWhole_data()
+    {
+        QTest::addColumn<QString>("moduleName");
+        QTest::addColumn<QString>("expectedEnd");
+        QTest::addColumn<int>("expectedCharacters");
+        // "Exception E in module " is 22 characters: 1000 more reach place 1022, where the
+        // telescope (U+1F52D) begins and would end at 1024.
+        QTest::newRow("two-unit character across the cut goes whole")
+            << QString(1000, QLatin1Char('x')) + QStringLiteral("🔭") << QString(5, QLatin1Char('x')) << 1022;
+        QTest::newRow("Cyrillic letters cut after the 1023rd")
+            << QString(1100, QChar(0x0416)) << QString(5, QChar(0x0416)) << 1023;
+    }
+    void fatalReportCutKeepsCharactersWhole()
+    {
+        QFETCH(QString, moduleName);
+        QFETCH(QString, expectedEnd);
+        QFETCH(int, expectedCharacters);
+        const std::string text = app::FatalReportText({"E", "m"}, {moduleName.toStdString(), 0});
+        const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        QCOMPARE(decoded.toUtf8(), QByteArray::fromStdString(text)); // valid UTF-8 throughout
+        QCOMPARE(decoded.size(), expectedCharacters);
+        QVERIFY(decoded.startsWith(QStringLiteral("Exception E in module ")));
+        QVERIFY2(decoded.endsWith(expectedEnd), qPrintable(decoded.right(8)));
     }
 
     void messageLayout_data()

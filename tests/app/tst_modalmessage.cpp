@@ -9,12 +9,19 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
+
+#ifdef _WIN32
+#include "HeldClipboard.h"
+
+#include <windows.h>
+#endif
 
 using ModalAction = std::function<void(QWidget *modal)>;
 Q_DECLARE_METATYPE(ModalAction)
@@ -24,6 +31,25 @@ namespace {
 const QByteArray kDiameterWarning = "edDB = \"\"!";
 
 QPushButton *ButtonOf(QWidget *modal) { return modal->findChild<QPushButton *>(); }
+
+// The clipboard's text as another program reads it. Windows: the Unicode text as it is, CR LF
+// included (Qt would hand its own copy back, or turn CR LF into LF).
+QString ClipboardText()
+{
+#ifdef _WIN32
+    QString text;
+    if (!OpenClipboard(nullptr))
+        return QStringLiteral("<the clipboard cannot be opened>");
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = QString::fromWCharArray(static_cast<const wchar_t *>(GlobalLock(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+#else
+    return QGuiApplication::clipboard()->text();
+#endif
+}
 
 bool MessageWindowsLeft()
 {
@@ -219,7 +245,7 @@ private slots:
         const QString expected = copies
             ? app::MessageClipboardText(app::ApplicationTitle(), QString::fromLatin1(text))
             : QStringLiteral("untouched");
-        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QCOMPARE(ClipboardText(), expected);
     }
 
     void diameterWarningCopyIs164Characters()
@@ -229,11 +255,90 @@ private slots:
             PressKey(modal, Qt::Key_Return);
         });
         app::ShowModalMessage(kDiameterWarning.toStdString());
-        const QString copied = QGuiApplication::clipboard()->text();
+        const QString copied = ClipboardText();
         QCOMPARE(copied.size(), 164);
         const QString rule = QString(27, QLatin1Char('-')) + QStringLiteral("\r\n");
         QVERIFY(copied.startsWith(rule));
         QVERIFY(copied.endsWith(QStringLiteral("OK   \r\n") + rule));
+    }
+
+    // Another program holds the clipboard open: Ctrl+C gives its sound, then the error "Cannot open
+    // clipboard" over the message, which stays open; once the clipboard is free it copies.
+    void copyWhileAnotherProgramHoldsTheClipboard()
+    {
+#ifndef _WIN32
+        QSKIP("no program can hold the clipboard open on this platform's window system");
+#else
+        HeldClipboard held;
+        QVERIFY2(held.Held(), "the other program could not open the clipboard");
+        QString error;
+        bool stayedOpen = false;
+        watch_.Expect([&](QWidget *modal) {
+            // The error box comes up inside the key's handling: read and closed from a timer of
+            // its own, as the watch is busy with the message meanwhile.
+            QTimer closer;
+            closer.setInterval(10);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box == nullptr || !box->isVisible() || box == modal)
+                    return;
+                error = box->text();
+                held.Release();
+                PressKey(box, Qt::Key_Return);
+            });
+            closer.start();
+            PressKey(modal, Qt::Key_C, Qt::ControlModifier);
+            closer.stop();
+            stayedOpen = modal->isVisible();
+            PressKey(modal, Qt::Key_C, Qt::ControlModifier); // the clipboard is free now
+            PressKey(modal, Qt::Key_Escape);
+        });
+        app::ShowModalMessage(kDiameterWarning.toStdString());
+        QCOMPARE(error, QStringLiteral("Cannot open clipboard."));
+        QVERIFY2(stayedOpen, "the message closed with the error");
+        QCOMPARE(ClipboardText(),
+                 app::MessageClipboardText(app::ApplicationTitle(), QString::fromLatin1(kDiameterWarning)));
+#endif
+    }
+
+    // The message is owned by the main window where the platform gives dialogs an owner: it shares
+    // the window's taskbar entry and stays in front of it (platform/DialogOwner.h).
+    void ownedByTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("mainWindowShown");
+        QTest::newRow("main window shown") << true;
+        QTest::newRow("no window shown yet: no owner") << false;
+    }
+    void ownedByTheMainWindow()
+    {
+        QFETCH(bool, mainWindowShown);
+        HostWindow host;
+        if (mainWindowShown) {
+            host.show();
+            host.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&host));
+        }
+#ifdef _WIN32
+        QWidget *const expectedParent = mainWindowShown ? &host : nullptr;
+#else
+        QWidget *const expectedParent = nullptr;
+#endif
+        QWidget *parent = &host;
+#ifdef _WIN32
+        quintptr nativeOwner = 1;
+#endif
+        watch_.Expect([&](QWidget *modal) {
+            parent = modal->parentWidget();
+#ifdef _WIN32
+            nativeOwner = reinterpret_cast<quintptr>(GetWindow(reinterpret_cast<HWND>(modal->winId()), GW_OWNER));
+#endif
+            PressKey(modal, Qt::Key_Escape);
+        });
+        app::ShowModalMessage(kDiameterWarning.toStdString());
+        QCOMPARE(parent, expectedParent);
+#ifdef _WIN32
+        QCOMPARE(nativeOwner, mainWindowShown ? quintptr(host.winId()) : quintptr(0));
+#endif
     }
 
     // Other windows take no input while the message is open, and get activation and focus back.

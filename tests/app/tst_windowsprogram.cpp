@@ -8,7 +8,9 @@
 #include <QRect>
 #include <QtTest>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -131,6 +133,114 @@ void PressEnter(HWND hwnd)
 
 enum class Ending { CloseMessage, WindowMenuClose, SessionEnd };
 
+// The colours of the scheme that the window is drawn in, by their names in the registry
+// (HKCU\Control Panel\Colors).
+const wchar_t *const kSchemeColours[] = {L"ButtonFace", L"Window", L"WindowText",
+                                         L"GrayText", L"ButtonHilight", L"ButtonShadow"};
+using Scheme = std::vector<COLORREF>; // in the order of kSchemeColours
+
+// A scheme far from the standard one, with no colour twice.
+const Scheme kSchemeAtStart = {RGB(200, 220, 240), RGB(250, 240, 200), RGB(120, 0, 60),
+                               RGB(0, 120, 0), RGB(255, 255, 0), RGB(0, 0, 160)};
+
+// Colour values of one registry key, by name; each written or removed here is put back afterwards.
+class ColourValues {
+public:
+    explicit ColourValues(const wchar_t *path)
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    }
+    ~ColourValues()
+    {
+        for (const auto &[name, value] : saved_) {
+            if (value.empty())
+                RegDeleteValueW(key_, name.c_str());
+            else
+                Write(name, value);
+        }
+        RegCloseKey(key_);
+    }
+    ColourValues(const ColourValues &) = delete;
+    ColourValues &operator=(const ColourValues &) = delete;
+
+    void Set(const wchar_t *name, COLORREF colour)
+    {
+        Save(name);
+        Write(name, QStringLiteral("%1 %2 %3").arg(GetRValue(colour)).arg(GetGValue(colour)).arg(GetBValue(colour))
+                        .toStdWString());
+    }
+    void Remove(const wchar_t *name)
+    {
+        Save(name);
+        RegDeleteValueW(key_, name);
+    }
+
+private:
+    void Save(const wchar_t *name)
+    {
+        wchar_t value[32] = {};
+        DWORD size = sizeof value - sizeof value[0];
+        const bool had = RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE *>(value), &size)
+            == ERROR_SUCCESS;
+        saved_.emplace_back(name, had ? std::wstring(value) : std::wstring());
+    }
+    void Write(const std::wstring &name, const std::wstring &value)
+    {
+        RegSetValueExW(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    HKEY key_ = nullptr;
+    std::vector<std::pair<std::wstring, std::wstring>> saved_;
+};
+
+// The user's colours in the registry, which a program reads as it starts under Wine; put back
+// afterwards. Wine keeps the colours of its running session in a key of its own, which a program
+// reads first: those of the scheme are taken out of it meanwhile. (Windows reads the registry's at
+// log-on only.)
+class RegistryScheme {
+public:
+    explicit RegistryScheme(const Scheme &scheme)
+    {
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            user_.Set(kSchemeColours[i], scheme[i]);
+            session_.Remove(kSchemeColours[i]);
+        }
+    }
+
+private:
+    ColourValues user_{L"Control Panel\\Colors"};
+    ColourValues session_{L"Software\\Wine\\Temporary System Parameters\\Control Panel\\Colors"};
+};
+
+QRgb Rgb(COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+// Whether a rectangle of the window's pixels holds the colour.
+bool Shows(HWND hwnd, const QRect &rect, COLORREF colour)
+{
+    const QImage image = Grab(hwnd, rect);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (Rgb(colour) & 0xFFFFFF))
+                return true;
+    return false;
+}
+
+// Where the window shows each colour of the scheme, at 96 pixels per inch (the stored layout).
+struct SchemeProbe {
+    const char *part;
+    QRect rect;
+    std::size_t colour; // index into the scheme
+    bool afterCalculation;
+};
+const SchemeProbe kSchemeProbes[] = {
+    {"the panel", {20, 20, 1, 1}, 0, false},
+    {"the text of the caption \"Предельная звездная величина...\"", {384, 208, 276, 13}, 2, false},
+    {"the face of the output box edFRB, right of its text", {418, 110, 1, 1}, 1, false},
+    {"the disabled text of the output box edFRB", {387, 107, 35, 15}, 3, true},
+    {"the lit left edge of the bevel", {368, 100, 1, 1}, 4, false},
+    {"the shaded right edge of the bevel", {376, 100, 1, 1}, 5, false},
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
@@ -232,6 +342,27 @@ private slots:
         QVERIFY(hwnd != nullptr);
         QTRY_COMPARE(IsZoomed(hwnd) != FALSE, maximised);
         QTRY_COMPARE(IsIconic(hwnd) != FALSE, minimised);
+        if (minimised)
+            QVERIFY2(GetForegroundWindow() != hwnd, "shown minimised, and activated too");
+    }
+
+    // The window is drawn in the user's colours as they are when it starts. (A change while it
+    // runs is seen in the widget test: Wine keeps each process's copy of the colours, and tells
+    // no other process of the colours one sets.)
+    void takesTheSystemColours()
+    {
+        std::unique_ptr<Program> program;
+        HWND hwnd = nullptr;
+        {
+            const RegistryScheme registry(kSchemeAtStart);
+            program = std::make_unique<Program>();
+            hwnd = program->Window();
+            QVERIFY(hwnd != nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(Shows(hwnd, kSchemeProbes[0].rect, kSchemeAtStart[0]), 10000);
+        }
+        PressEnter(hwnd);
+        for (const SchemeProbe &probe : kSchemeProbes)
+            QTRY_VERIFY2_WITH_TIMEOUT(Shows(hwnd, probe.rect, kSchemeAtStart[probe.colour]), probe.part, 10000);
     }
 
     void enterComputesTheInitialInputs()

@@ -16,10 +16,12 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,12 +29,16 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
+#include "ImportHook.h"
+#include "SystemNotices.h"
+
 #include <windows.h>
 #endif
 
@@ -83,6 +89,81 @@ int GdiTextWidth(const wchar_t *text)
 }
 #endif
 
+// Where the platform's own text drawing puts the text's pixels, its cell's top-left corner at
+// (0, 0): the first and the last column drawn, and the text's advance. Windows: GDI (ExtTextOutW),
+// as the system draws static text. Elsewhere: Qt's painter.
+struct DrawnSpan {
+    int first = -1;
+    int last = -1;
+    int advance = 0;
+};
+
+DrawnSpan PlatformDrawnSpan(const QFont &font, const QString &text)
+{
+    const int room = 40;
+    DrawnSpan span;
+    QImage image;
+#ifdef _WIN32
+    const std::wstring characters = text.toStdWString();
+    const std::wstring face = font.family().toStdWString();
+    HFONT gdiFont = CreateFontW(-QFontInfo(font).pixelSize(), 0, 0, 0, static_cast<int>(font.weight()), font.italic(),
+                                font.underline(), font.strikeOut(), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previousFont = SelectObject(dc, gdiFont);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, characters.c_str(), static_cast<int>(characters.size()), &extent);
+    span.advance = extent.cx;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = extent.cx + room;
+    info.bmiHeader.biHeight = -(extent.cy + room);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    image = QImage(static_cast<uchar *>(bits), extent.cx + room, extent.cy + room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    ExtTextOutW(dc, 0, 0, 0, nullptr, characters.c_str(), static_cast<UINT>(characters.size()), nullptr);
+    GdiFlush();
+    image = image.copy();
+    SelectObject(dc, previousBitmap);
+    DeleteObject(bitmap);
+    SelectObject(dc, previousFont);
+    DeleteDC(dc);
+    DeleteObject(gdiFont);
+#else
+    const QFontMetrics metrics(font);
+    span.advance = metrics.horizontalAdvance(text);
+    image = QImage(span.advance + room, metrics.height() + room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(0, 0), image.size()), Qt::AlignLeft | Qt::AlignTop, text);
+#endif
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                if (span.first < 0)
+                    span.first = x;
+                span.last = x;
+                break;
+            }
+    return span;
+}
+
+// The width a caption that sizes itself takes: its text's advance, or more where the platform
+// draws a pixel of it beyond the advance.
+int DrawnWidth(const QLabel *label)
+{
+    const DrawnSpan span = PlatformDrawnSpan(label->font(), label->text());
+    return std::max(span.advance, span.last + 1);
+}
+
 int FittedWidthAt96(const QString &name)
 {
     const bool centimetres = name == "Label7" || name == "Label8" || name == "Label11" || name == "Label12";
@@ -103,14 +184,110 @@ int Reference(int value, int h) { return static_cast<int>(std::lround(value * h 
 
 bool TahomaPresent() { return QFontInfo(QFont(QString::fromLatin1(ui::kWindowFontFamily))).family() == "Tahoma"; }
 
-// Records what the window hands to the desktop.
+// Records what the window hands to the desktop: on Windows the shell's request (ShellExecuteW,
+// seen in the program's import table), elsewhere Qt's desktop services.
+struct ShellRequest {
+    QUrl url;
+    quintptr owner = 0;
+    QString verb;
+    bool parameters = false;
+    bool folder = false;
+    int show = -1;
+};
+
 class UrlRecorder : public QObject {
     Q_OBJECT
 public:
-    QList<QUrl> opened;
+    UrlRecorder()
+    {
+#ifdef _WIN32
+        recorder = this;
+#else
+        QDesktopServices::setUrlHandler(QUrl(TForm1::LinkAddress()).scheme(), this, "open");
+#endif
+    }
+    ~UrlRecorder() override
+    {
+#ifdef _WIN32
+        recorder = nullptr;
+#else
+        QDesktopServices::unsetUrlHandler(QUrl(TForm1::LinkAddress()).scheme());
+#endif
+    }
+    bool Listening() const
+    {
+#ifdef _WIN32
+        return hook_.Installed();
+#else
+        return true;
+#endif
+    }
+
+    QList<ShellRequest> opened;
 public slots:
-    void open(const QUrl &url) { opened.append(url); }
+    void open(const QUrl &url)
+    {
+        ShellRequest request;
+        request.url = url;
+        opened.append(request);
+    }
+
+private:
+#ifdef _WIN32
+    static inline UrlRecorder *recorder = nullptr;
+    static HINSTANCE WINAPI ShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
+                                         LPCWSTR folder, INT show)
+    {
+        if (recorder != nullptr)
+            recorder->opened.append({QUrl(QString::fromWCharArray(file)), reinterpret_cast<quintptr>(owner),
+                                     verb ? QString::fromWCharArray(verb) : QString(), parameters != nullptr,
+                                     folder != nullptr, show});
+        return reinterpret_cast<HINSTANCE>(quintptr(33)); // above 32: done
+    }
+    ImportHook hook_{"shell32.dll", "ShellExecuteW", &ShellExecute};
+#endif
 };
+
+// The pixels of a caption's text as the window shows it, with the caption in a box wide and high
+// enough for all of it: the rectangle of every pixel that is not the panel's, in the caption's own
+// coordinates. Read from the window's pixels on the screen (Windows: the window's device context),
+// with nothing else in that box: every other control is hidden meanwhile.
+QRect InkOf(QWidget *form, QLabel *label)
+{
+    const QSize fitted = label->size();
+    const QRect box(label->pos(), fitted + QSize(40, 20));
+    QList<QWidget *> hidden;
+    for (QWidget *other : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (other != label && other->isVisible() && other->geometry().intersects(box)) {
+            other->hide();
+            hidden << other;
+        }
+    // A caption near the right edge needs a wider window to show beyond its box.
+    const QPoint origin = label->mapTo(form, QPoint(0, 0));
+    const QSize formSize = form->size();
+    const QSize needed = formSize.expandedTo(QSize(origin.x() + box.width(), origin.y() + box.height()));
+    if (needed != formSize) {
+        form->resize(needed);
+        if (!QTest::qWaitFor([&] { return form->size() == needed; }))
+            qWarning("the window did not widen for %s: its pixels beyond the edge are not the caption's", qPrintable(label->objectName()));
+    }
+    label->resize(box.size());
+    label->raise();
+    label->repaint();
+    const QImage image =
+        form->screen()->grabWindow(form->winId(), origin.x(), origin.y(), box.width(), box.height()).toImage();
+    label->resize(fitted);
+    form->resize(formSize);
+    for (QWidget *other : hidden)
+        other->show();
+    const QColor background = label->palette().color(label->backgroundRole());
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() != background.rgb())
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
 
 } // namespace
 
@@ -249,7 +426,7 @@ private slots:
             // Captions fit their whole text, one line high, from their stored left and top.
             QCOMPARE(control->pos(), stored.topLeft());
             QCOMPARE(control->height(), stored.height());
-            QCOMPARE(control->width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+            QCOMPARE(control->width(), DrawnWidth(label));
             if (FittedWidthAt96(name) != 0)
                 QCOMPARE(control->width(), FittedWidthAt96(name));
         } else {
@@ -398,13 +575,153 @@ private slots:
             } else if (auto label = qobject_cast<const QLabel *>(control); label != nullptr && !IsHeading(name)) {
                 // Self-sizing labels fit their text in the new font, one text line high.
                 QVERIFY2(control->height() == ownCellHeight, qPrintable(name));
-                QVERIFY2(control->width() == QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                QVERIFY2(control->width() == DrawnWidth(label),
                          qPrintable(name));
             } else if (!SizedByBuildSetting(name)) {
                 QVERIFY2(control->size() == expectedEdges.size(), qPrintable(name));
             }
             QVERIFY2(form->rect().contains(control->geometry()), qPrintable(name + " lies beyond the client area"));
         }
+    }
+
+    // Laid out again for a screen of another scale, the window is what it would have been had it
+    // been created there: fonts, every control, the client area; its top-left corner stays.
+    void layOutAgainForAnotherScale_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("96 to 144: onto a 150 % screen") << 96 << 144;
+        QTest::newRow("144 to 96: from a 150 % laptop onto a 100 % monitor") << 144 << 96;
+        QTest::newRow("120 to 144") << 120 << 144;
+        QTest::newRow("144 to 120") << 144 << 120;
+        QTest::newRow("96 to 96: nothing moves") << 96 << 96;
+    }
+    void layOutAgainForAnotherScale()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        if (!TahomaPresent())
+            QSKIP("the layouts compared are Tahoma's; no Tahoma here");
+        const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(to);
+        form = ui::CreateMainWindow(from);
+        ShowAndActivate();
+        const QPoint place = form->pos();
+        ui::LayOutForScreen(*form, to);
+
+        QCOMPARE(form->size(), reference->size());
+        QTRY_COMPARE(form->pos(), place);
+        QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
+        QCOMPARE(form->font().pixelSize(), reference->font().pixelSize());
+        for (const StoredControl &c : kStoredLayout) {
+            const QWidget *control = Control(c.name);
+            const QWidget *expected = reference->findChild<QWidget *>(QString::fromLatin1(c.name));
+            QVERIFY2(control->geometry() == expected->geometry(),
+                     qPrintable(QStringLiteral("%1: %2 x %3 at %4, %5 instead of %6 x %7 at %8, %9")
+                                    .arg(c.name).arg(control->width()).arg(control->height()).arg(control->x())
+                                    .arg(control->y()).arg(expected->width()).arg(expected->height())
+                                    .arg(expected->x()).arg(expected->y())));
+            QVERIFY2(control->font().pixelSize() == expected->font().pixelSize(), c.name);
+            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(QString(c.name) + " lies beyond the client area"));
+        }
+    }
+
+    // The system's notice of a screen of another scale (Windows: WM_DPICHANGED, as the system sends
+    // it to a per-monitor aware window), wired as the program wires it: the window is laid out
+    // again and every control lies inside the client area.
+    void scaleNoticeLaysTheWindowOutAgain_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<QRect>("suggested"); // the outer rectangle the system suggests
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("onto a 150 % screen") << 144 << QRect(300, 200, 1305, 750) << false;
+        QTest::newRow("onto a 125 % screen") << 120 << QRect(100, 50, 1088, 625) << false;
+        QTest::newRow("back to 100 %") << 96 << QRect(192, 124, 870, 500) << false;
+        QTest::newRow("maximised, onto a 150 % screen: stays maximised") << 144 << QRect(0, 0, 1305, 750) << true;
+    }
+    void scaleNoticeLaysTheWindowOutAgain()
+    {
+#ifndef _WIN32
+        QSKIP("no notice of a screen of another scale reaches a program here: its layout stays as it started");
+#else
+        QFETCH(int, ppi);
+        QFETCH(QRect, suggested);
+        QFETCH(bool, maximised);
+        if (!TahomaPresent())
+            QSKIP("the layouts compared are Tahoma's; no Tahoma here");
+        platform::SystemNoticeWatcher notices({});
+        notices.OnScaleChanged([this](QWidget *window, int pixelsPerInch, const QRect &) {
+            if (window == form.get())
+                ui::LayOutForScreen(*form, pixelsPerInch);
+        });
+        const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(ppi);
+        // From the other end of the range: 144 where the notice brings 96, else 96.
+        form = ui::CreateMainWindow(ppi == 96 ? 144 : 96);
+        ui::ShowMainWindow(*form, maximised ? ui::kShowMaximized : ui::kShowDefault);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const HWND hwnd = reinterpret_cast<HWND>(form->winId());
+
+        RECT rect = {suggested.left(), suggested.top(), suggested.right() + 1, suggested.bottom() + 1};
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(ppi, ppi), reinterpret_cast<LPARAM>(&rect));
+        QTRY_COMPARE(form->font().pixelSize(), reference->font().pixelSize());
+        if (maximised) {
+            QTRY_VERIFY(IsZoomed(hwnd));
+            QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
+        } else {
+            QTRY_COMPARE(form->size(), reference->size());
+            // At the place the system suggests, in its own terms: the window's outer rectangle.
+            RECT outer = {};
+            GetWindowRect(hwnd, &outer);
+            QCOMPARE(QPoint(outer.left, outer.top), suggested.topLeft());
+            RECT client = {};
+            GetClientRect(hwnd, &client);
+            QCOMPARE(QSize(client.right, client.bottom), reference->size());
+        }
+        for (const StoredControl &c : kStoredLayout) {
+            const QWidget *control = Control(c.name);
+            QVERIFY2(control->geometry() == reference->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(),
+                     c.name);
+            QVERIFY2(form->rect().contains(control->geometry()), qPrintable(QString(c.name) + " lies beyond the client area"));
+        }
+#endif
+    }
+
+    // Every caption that sizes itself to its text holds all of it, as the platform draws it: the
+    // pixels the caption draws in a wider box stay inside its own.
+    void captionsHoldTheirText_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("96 ppi") << 96;
+        QTest::newRow("120 ppi") << 120;
+        QTest::newRow("144 ppi") << 144;
+    }
+    void captionsHoldTheirText()
+    {
+        QFETCH(int, ppi);
+        form = ui::CreateMainWindow(ppi);
+        ShowAndActivate();
+        int captions = 0;
+        for (QLabel *label : form->findChildren<QLabel *>()) {
+            if (IsHeading(label->objectName()))
+                continue;
+            ++captions;
+            const QRect ink = InkOf(form.get(), label);
+            QVERIFY2(!ink.isEmpty(), qPrintable(label->objectName() + " draws nothing"));
+            QVERIFY2(QRect(QPoint(0, 0), label->size()).contains(ink),
+                     qPrintable(QStringLiteral("%1 \"%2\": its text covers x %3 to %4, y %5 to %6; its box is %7 x %8")
+                                    .arg(label->objectName(), label->text()).arg(ink.left()).arg(ink.right())
+                                    .arg(ink.top()).arg(ink.bottom()).arg(label->width()).arg(label->height())));
+            // All of the text shows: as far right as the platform's own drawing of it reaches.
+            const DrawnSpan platform = PlatformDrawnSpan(label->font(), label->text());
+            QVERIFY2(ink.left() == platform.first && ink.right() == platform.last,
+                     qPrintable(QStringLiteral("%1 \"%2\": the window shows its text over x %3 to %4, the platform draws "
+                                               "it over x %5 to %6")
+                                    .arg(label->objectName(), label->text()).arg(ink.left()).arg(ink.right())
+                                    .arg(platform.first).arg(platform.last)));
+        }
+        int stored = 0;
+        for (const StoredControl &c : kStoredLayout)
+            stored += QByteArray(c.name).startsWith("Label") && !IsHeading(QString::fromLatin1(c.name));
+        QCOMPARE(captions, stored); // every caption was looked at
     }
 
     void standInFontScales()
@@ -1146,6 +1463,74 @@ private slots:
         QVERIFY(form->CopiedText().contains("Относительное отверстие\t0.07\n"));
     }
 
+    // --- colours ---------------------------------------------------------------------------------
+
+    // The user picks other colours while the program runs (SetSysColors, as the display settings
+    // do): the window, wired as the program wires it, repaints in them. Read from its pixels.
+    void followsTheSystemColours()
+    {
+#ifndef _WIN32
+        QSKIP("the colours here are the standard classic scheme, which never changes");
+#else
+        platform::SystemNoticeWatcher notices({});
+        notices.OnColoursChanged(&ui::ApplySystemColours);
+        ShowAndActivate();
+        Control<QPushButton>("Button1")->click(); // text in the output boxes, in the disabled colour
+
+        const int indices[] = {COLOR_BTNFACE, COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT,
+                               COLOR_BTNSHADOW};
+        const COLORREF scheme[] = {RGB(40, 40, 40), RGB(0, 0, 0), RGB(255, 255, 255),
+                                   RGB(0, 255, 255), RGB(255, 0, 255), RGB(128, 128, 0)};
+        COLORREF saved[std::size(indices)];
+        for (std::size_t i = 0; i < std::size(indices); ++i)
+            saved[i] = GetSysColor(indices[i]);
+        // The colours in force before come back however the test ends, and the palette with them.
+        struct Restore {
+            int count;
+            const int *indices;
+            const COLORREF *colours;
+            ~Restore()
+            {
+                SetSysColors(count, indices, colours);
+                ui::ApplyClassicLook();
+            }
+        } restore{static_cast<int>(std::size(indices)), indices, saved};
+        QVERIFY(SetSysColors(static_cast<int>(std::size(indices)), indices, scheme));
+
+        const QWidget *bevel = Control("Bevel1");
+        const QWidget *box = Control("edFRB");
+        const struct {
+            const char *part;
+            QRect rect;
+            COLORREF colour;
+        } probes[] = {
+            {"the panel", QRect(20, 20, 1, 1), scheme[0]},
+            {"a caption's text", Control("Label15")->geometry(), scheme[2]},
+            {"an output box's face, right of its text", QRect(box->geometry().right() - 5, box->y() + 6, 1, 1),
+             scheme[1]},
+            {"an output box's disabled text", box->geometry().adjusted(3, 3, -3, -3), scheme[3]},
+            {"the bevel's lit left edge", QRect(bevel->x(), bevel->y() + bevel->height() / 2, 1, 1), scheme[4]},
+            {"the bevel's shaded right edge", QRect(bevel->geometry().right(), bevel->y() + bevel->height() / 2, 1, 1),
+             scheme[5]},
+        };
+        for (const auto &probe : probes) {
+            const QRgb wanted = qRgb(GetRValue(probe.colour), GetGValue(probe.colour), GetBValue(probe.colour));
+            const auto shown = [&] {
+                const QImage image = form->screen()
+                                         ->grabWindow(form->winId(), probe.rect.x(), probe.rect.y(), probe.rect.width(),
+                                                      probe.rect.height())
+                                         .toImage();
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF))
+                            return true;
+                return false;
+            };
+            QTRY_VERIFY2(shown(), probe.part);
+        }
+#endif
+    }
+
     // --- the link --------------------------------------------------------------------------------
 
     void linkClick_data()
@@ -1163,8 +1548,7 @@ private slots:
         QFETCH(int, opened);
         ShowAndActivate();
         UrlRecorder recorder;
-        const QString scheme = QUrl(TForm1::LinkAddress()).scheme();
-        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        QVERIFY2(recorder.Listening(), "the program does not import ShellExecuteW");
         QWidget *link = Control("Label24");
         // Through the window, as the platform delivers the mouse: a double-click arrives as press,
         // release, press, double-click and release.
@@ -1181,10 +1565,18 @@ private slots:
         } else {
             QTest::mouseClick(window, Qt::RightButton, {}, inside);
         }
-        QDesktopServices::unsetUrlHandler(scheme);
         QCOMPARE(recorder.opened.size(), opened);
-        for (const QUrl &url : recorder.opened)
-            QCOMPARE(url, QUrl(Control<QLabel>("Label24")->text() + "/"));
+        for (const ShellRequest &request : recorder.opened) {
+            QCOMPARE(request.url, QUrl(Control<QLabel>("Label24")->text() + "/"));
+#ifdef _WIN32
+            // "open", the main window as owner, no parameters or folder, show command 5.
+            QCOMPARE(request.verb, QStringLiteral("open"));
+            QCOMPARE(request.owner, quintptr(form->winId()));
+            QVERIFY(!request.parameters);
+            QVERIFY(!request.folder);
+            QCOMPARE(request.show, 5);
+#endif
+        }
         QVERIFY(errors.empty());
         QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(QApplication::focusWidget(), Control("Button1"));
@@ -1194,7 +1586,15 @@ private slots:
     {
         auto *link = Control<QLabel>("Label24");
         QVERIFY(link->font().underline());
-        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(link->palette().color(link->foregroundRole()), QColor(Qt::blue));
+        // On the pixels: the text in blue, on the panel.
+        ShowAndActivate();
+        const QImage image = link->grab().toImage();
+        bool blue = false;
+        for (int y = 0; y < image.height() && !blue; ++y)
+            for (int x = 0; x < image.width() && !blue; ++x)
+                blue = image.pixelColor(x, y) == QColor(Qt::blue);
+        QVERIFY2(blue, "no pixel of the link's text is blue");
     }
 
     // --- accessibility ---------------------------------------------------------------------------
@@ -1235,12 +1635,28 @@ private slots:
         QTest::newRow("show normal (1) is shown normally") << 1 << int(Qt::WindowNoState);
         QTest::newRow("maximised") << ui::kShowMaximized << int(Qt::WindowMaximized);
         QTest::newRow("minimised without activating") << ui::kShowMinNoActive << int(Qt::WindowMinimized);
+        QTest::newRow("minimised without activating, the native window made only as it shows")
+            << -ui::kShowMinNoActive << int(Qt::WindowMinimized);
     }
     void showStates()
     {
         QFETCH(int, state);
         QFETCH(int, windowState);
+        if (state < 0) {
+            // A window whose system window does not exist yet: whatever is set on the widget
+            // before it shows reaches the system window as it is made.
+            state = -state;
+            form = std::make_unique<TForm1>();
+            QVERIFY(!form->testAttribute(Qt::WA_WState_Created));
+        }
         ui::ShowMainWindow(*form, state);
+#ifdef _WIN32
+        if (state == ui::kShowMinNoActive) {
+            const HWND hwnd = reinterpret_cast<HWND>(form->winId());
+            QTRY_VERIFY(IsIconic(hwnd));
+            QVERIFY2(GetForegroundWindow() != hwnd, "the window first shown minimised was activated");
+        }
+#endif
         QVERIFY(QTest::qWaitForWindowExposed(form.get()) || state == ui::kShowMinNoActive);
         QCOMPARE(int(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)), windowState);
         if (state == ui::kShowMinNoActive) {

@@ -23,6 +23,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef _WIN32
+#include "HeldClipboard.h"
+#endif
+
 using FieldOperation = std::function<void(MaskedDigitField *)>;
 Q_DECLARE_METATYPE(FieldOperation)
 
@@ -92,6 +96,8 @@ private slots:
     void pasteRequests();
     void clipboardFailure_data();
     void clipboardFailure();
+    void pasteWhileAnotherProgramHoldsTheClipboard_data();
+    void pasteWhileAnotherProgramHoldsTheClipboard();
     void copyAndCut_data();
     void copyAndCut();
     void contextMenu_data();
@@ -723,6 +729,40 @@ void tst_MaskedDigitField::clipboardFailure()
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
     Request(request);
     CheckShown(QStringLiteral("9_3"));
+}
+
+void tst_MaskedDigitField::pasteWhileAnotherProgramHoldsTheClipboard_data() { pasteRequests_data(); }
+
+// The system's own clipboard, held open by another process: every paste request of the field ends
+// with "Cannot open clipboard" and changes nothing; once the other program lets go, it pastes.
+void tst_MaskedDigitField::pasteWhileAnotherProgramHoldsTheClipboard()
+{
+#ifndef _WIN32
+    QSKIP("no program can hold the clipboard open on this platform's window system");
+#else
+    QFETCH(QString, request);
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    HeldClipboard held;
+    QVERIFY2(held.Held(), "the other program could not open the clipboard");
+    Prepare("123", Sel(0, 2));
+    Request(request);
+
+    QCOMPARE(errors_.size(), std::size_t(1));
+    try {
+        std::rethrow_exception(errors_.front());
+    } catch (const calc::Exception &e) {
+        QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("Cannot open clipboard"));
+    } catch (...) {
+        QFAIL("the error is not of the application's kinds");
+    }
+    CheckShown(QStringLiteral("123"));
+    QCOMPARE(Selected(), Sel(0, 2));
+
+    held.Release();
+    Request(request);
+    CheckShown(QStringLiteral("9_3"));
+    QCOMPARE(errors_.size(), std::size_t(1));
+#endif
 }
 
 void tst_MaskedDigitField::copyAndCut_data()

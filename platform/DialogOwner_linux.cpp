@@ -1,0 +1,7 @@
+#include "DialogOwner.h"
+
+namespace platform {
+
+QWidget *DialogOwner(QWidget *) { return nullptr; }
+
+} // namespace platform

@@ -1,0 +1,7 @@
+#include "DialogOwner.h"
+
+namespace platform {
+
+QWidget *DialogOwner(QWidget *mainWindow) { return mainWindow; }
+
+} // namespace platform
