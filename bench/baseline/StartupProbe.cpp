@@ -1,12 +1,16 @@
 // Starts a program on the current X display and times its window: from the launch to the MapNotify of
 // its first top-level window, and to its first complete paint, the first moment the window's pixels
-// are what they will still be once the program has settled. Then prints
+// are what they will still be once the program has settled (sampled through shared memory about every
+// two milliseconds, so that the sampling keeps the X server busy as little as may be). Then prints
 //   <pid> <mapped ms> <first complete paint ms>
 // for bench/startup-bench.sh, which goes on to measure the program's memory and idle cost and ends it;
 // the probe waits for it and exits with it. A program that maps no window within 20 s is ended.
+// With STARTUP_PROBE_TRACE set it also lists on standard error each change of the picture, for a
+// look at how a window builds up.
 // Usage: startup-probe SETTLE_MS PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +19,8 @@
 #include <functional>
 #include <string_view>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,21 +42,64 @@ struct Frame {
     std::size_t hash;
 };
 
-// One sample of the window's pixels, hashed; nothing when it cannot be read at that moment.
-bool Sample(Display *display, Window window, std::size_t &hash)
-{
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return false;
-    XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return false;
-    const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * image->height;
-    hash = std::hash<std::string_view>{}(std::string_view(image->data, size)) ^
-           (static_cast<std::size_t>(attributes.width) << 32 | static_cast<std::size_t>(attributes.height));
-    XDestroyImage(image);
-    return true;
-}
+// Samples of a window's pixels, read into a shared memory image of the window's size.
+class Sampler {
+public:
+    explicit Sampler(Display *display) : display_(display) {}
+    ~Sampler() { Release(); }
+    Sampler(const Sampler &) = delete;
+    Sampler &operator=(const Sampler &) = delete;
+
+    // The window's pixels hashed, with its size; nothing when they cannot be read at that moment.
+    bool Sample(Window window, std::size_t &hash)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+            return false;
+        if (image_ == nullptr || image_->width != attributes.width || image_->height != attributes.height) {
+            Release();
+            if (!Allocate(attributes))
+                return false;
+        }
+        if (!XShmGetImage(display_, window, image_, 0, 0, AllPlanes))
+            return false;
+        const std::size_t size = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
+        hash = std::hash<std::string_view>{}(std::string_view(image_->data, size)) ^
+               (static_cast<std::size_t>(attributes.width) << 32 | static_cast<std::size_t>(attributes.height));
+        return true;
+    }
+
+private:
+    bool Allocate(const XWindowAttributes &attributes)
+    {
+        image_ = XShmCreateImage(display_, attributes.visual, attributes.depth, ZPixmap, nullptr, &segment_,
+                                 attributes.width, attributes.height);
+        if (image_ == nullptr)
+            return false;
+        segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
+                                IPC_CREAT | 0600);
+        segment_.shmaddr = image_->data = static_cast<char *>(shmat(segment_.shmid, nullptr, 0));
+        segment_.readOnly = False;
+        XShmAttach(display_, &segment_);
+        XSync(display_, False);
+        shmctl(segment_.shmid, IPC_RMID, nullptr); // gone once both sides have let go of it
+        return true;
+    }
+
+    void Release()
+    {
+        if (image_ == nullptr)
+            return;
+        XShmDetach(display_, &segment_);
+        XDestroyImage(image_);
+        shmdt(segment_.shmaddr);
+        image_ = nullptr;
+    }
+
+    Display *display_;
+    XImage *image_ = nullptr;
+    XShmSegmentInfo segment_{};
+};
 
 } // namespace
 
@@ -62,8 +111,8 @@ int main(int argc, char *argv[])
     }
     const double settleMs = std::atof(argv[1]);
     Display *display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "startup-probe: cannot open the display\n");
+    if (display == nullptr || !XShmQueryExtension(display)) {
+        std::fprintf(stderr, "startup-probe: cannot open the display, or it has no shared memory images\n");
         return 1;
     }
     XSetErrorHandler(IgnoreErrors);
@@ -107,15 +156,24 @@ int main(int argc, char *argv[])
     }
 
     std::vector<Frame> frames;
-    while (MillisecondsSince(start) < mappedMs + settleMs) {
-        std::size_t hash = 0;
-        if (Sample(display, window, hash))
-            frames.push_back({MillisecondsSince(start), hash});
-        usleep(1000); // leave the X server to the program between samples
+    {
+        Sampler sampler(display);
+        while (MillisecondsSince(start) < mappedMs + settleMs) {
+            std::size_t hash = 0;
+            if (sampler.Sample(window, hash))
+                frames.push_back({MillisecondsSince(start), hash});
+            usleep(2000); // leave the X server to the program between samples
+        }
     }
     if (frames.empty()) {
         std::fprintf(stderr, "startup-probe: the window could not be read\n");
         return 1;
+    }
+    if (std::getenv("STARTUP_PROBE_TRACE") != nullptr) {
+        std::fprintf(stderr, "%8.1f ms mapped\n", mappedMs);
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (i == 0 || frames[i].hash != frames[i - 1].hash)
+                std::fprintf(stderr, "%8.1f ms picture %016zx\n", frames[i].ms, frames[i].hash);
     }
     // The first sample that already shows the settled picture.
     const std::size_t settled = frames.back().hash;
