@@ -3,7 +3,7 @@
 # same size with as many controls (bench/baseline), both on a private headless X display.
 #   mapped:      from the launch until the X server reports the window mapped (MapNotify)
 #   first paint: from the launch until the window first shows the picture it settles on (its pixels
-#                sampled about every millisecond by bench/baseline/StartupProbe.cpp)
+#                sampled every 2 ms by bench/baseline/StartupProbe.cpp)
 #   memory:      VmRSS once the window has settled (1.5 s after it is mapped)
 #   idle:        processor time (utime + stime, all threads) and context switches (all threads) over
 #                5 seconds in which nothing happens

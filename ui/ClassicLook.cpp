@@ -56,12 +56,15 @@ void ApplySystemColours()
 
 bool EnsureWindowFont(const QString &fontFile)
 {
+    // The families as they are named, not hasFamily(): that asks fontconfig to resolve the name as an
+    // alias first, some milliseconds at every start for an answer the list already gives.
     const QString family = QString::fromLatin1(kWindowFontFamily);
-    if (QFontDatabase::hasFamily(family))
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
         return true;
-    if (!fontFile.isEmpty())
-        QFontDatabase::addApplicationFont(fontFile);
-    return QFontDatabase::hasFamily(family);
+    if (fontFile.isEmpty())
+        return false;
+    const int id = QFontDatabase::addApplicationFont(fontFile);
+    return id != -1 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
 }
 
 } // namespace ui
