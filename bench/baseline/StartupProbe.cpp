@@ -78,7 +78,15 @@ private:
             return false;
         segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
                                 IPC_CREAT | 0600);
-        segment_.shmaddr = image_->data = static_cast<char *>(shmat(segment_.shmid, nullptr, 0));
+        void *address = segment_.shmid != -1 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void *>(-1);
+        if (address == reinterpret_cast<void *>(-1)) {
+            if (segment_.shmid != -1)
+                shmctl(segment_.shmid, IPC_RMID, nullptr);
+            XDestroyImage(image_);
+            image_ = nullptr;
+            return false;
+        }
+        segment_.shmaddr = image_->data = static_cast<char *>(address);
         segment_.readOnly = False;
         XShmAttach(display_, &segment_);
         XSync(display_, False);
