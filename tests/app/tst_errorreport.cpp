@@ -150,6 +150,16 @@ private:
 class ErrorReportTest : public QObject {
     Q_OBJECT
 
+private:
+    // A division by zero thrown from an event of the window; the box it raises is read into seen.
+    void FailInside(HandlerWindow &window, BoxSeen &seen)
+    {
+        watch_.Expect(ReadAndAccept(seen));
+        window.handler = [] { throw calc::EZeroDivide("Floating point division by zero"); };
+        QEvent failing(QEvent::User);
+        QCoreApplication::sendEvent(&window, &failing);
+    }
+
 private slots:
     void init() { watch_.Start(); }
     void cleanup()
@@ -236,10 +246,7 @@ private slots:
         QCOMPARE(QWidget::mouseGrabber(), window.first);
         BoxSeen seen;
         seen.grabber = window.first;
-        watch_.Expect(ReadAndAccept(seen));
-        window.handler = [] { throw calc::EZeroDivide("Floating point division by zero"); };
-        QEvent failing(QEvent::User);
-        QCoreApplication::sendEvent(&window, &failing);
+        FailInside(window, seen);
         QVERIFY(seen.seen);
         QCOMPARE(seen.grabber, nullptr);
     }
@@ -254,10 +261,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), window.second);
 
         BoxSeen seen;
-        watch_.Expect(ReadAndAccept(seen));
-        window.handler = [] { throw calc::EZeroDivide("Floating point division by zero"); };
-        QEvent failing(QEvent::User);
-        QCoreApplication::sendEvent(&window, &failing);
+        FailInside(window, seen);
         QVERIFY(seen.seen);
         QTRY_COMPARE(QApplication::activeWindow(), &window);
         QCOMPARE(QApplication::focusWidget(), window.second);
@@ -274,10 +278,7 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         BoxSeen seen;
-        watch_.Expect(ReadAndAccept(seen));
-        window.handler = [] { throw calc::EZeroDivide("Floating point division by zero"); };
-        QEvent failing(QEvent::User);
-        QCoreApplication::sendEvent(&window, &failing);
+        FailInside(window, seen);
         QVERIFY(seen.seen);
 #ifdef _WIN32
         QCOMPARE(seen.parent, &window);
@@ -322,10 +323,7 @@ private slots:
         }
         stopSounds.clear();
         BoxSeen seen;
-        watch_.Expect(ReadAndAccept(seen));
-        window.handler = [] { throw calc::EZeroDivide("Floating point division by zero"); };
-        QEvent failing(QEvent::User);
-        QCoreApplication::sendEvent(&window, &failing);
+        FailInside(window, seen);
         QVERIFY(seen.seen);
         QCOMPARE(stopSounds, sounds);
 #endif
