@@ -24,12 +24,10 @@
 
 namespace {
 
-constexpr QChar kBlank = QLatin1Char(calc::kMaskBlank);
-constexpr int kEnd = calc::kMaskPlaces; // the end position, after the last place
+using calc::MaskedEdit;
+constexpr int kEnd = MaskedEdit::kEnd; // the end position, after the last place
 
 static_assert(MaskedDigitField::MaxLength == static_cast<int>(calc::kMaskPlaces));
-
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 MaskedDigitField::ClipboardReader &Reader()
 {
@@ -74,10 +72,16 @@ QString TypedText(const QKeyEvent *e)
     return {};
 }
 
-QString ShownFromValue(std::string_view value)
+// The model's 8-bit text as the box shows it, one byte a character.
+QString Latin1(const std::string &text)
 {
-    const std::string shown = calc::ShownTextFromValue(value);
-    return QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u32string CodePoints(const QString &text)
+{
+    const QList<uint> points = text.toUcs4();
+    return std::u32string(points.begin(), points.end());
 }
 
 } // namespace
@@ -100,24 +104,15 @@ MaskedDigitField::MaskedDigitField(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::cursorPositionChanged, this, &MaskedDigitField::RememberSelection);
     connect(this, &QLineEdit::selectionChanged, this, &MaskedDigitField::RememberSelection);
 
-    saved_ = ShownFromValue({});
-    ShowText(saved_);
-    PlaceCursor(0);
+    Show();
 }
 
-std::string MaskedDigitField::Text() const
-{
-    return calc::FieldTextFromShown(text().toLatin1().toStdString());
-}
+std::string MaskedDigitField::Text() const { return model_.Text(); }
 
 void MaskedDigitField::SetText(std::string_view value)
 {
-    const QString shown = ShownFromValue(value);
-    if (shown == shown_)
-        return;
-    saved_ = shown;
-    ShowText(shown);
-    PlaceCursor(0);
+    if (model_.SetText(value))
+        Show();
 }
 
 QString MaskedDigitField::ShownText() const { return text(); }
@@ -128,7 +123,8 @@ QMenu *MaskedDigitField::CreateContextMenu()
     // the same translated captions.
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
-    const Selection s = CurrentSelection();
+    TakeBoxSelection();
+    const Selection s = model_.Selected();
     const bool selected = s.Length() > 0;
 
     auto add = [&](const char *name, const char *caption, QKeySequence::StandardKey key,
@@ -145,9 +141,10 @@ QMenu *MaskedDigitField::CreateContextMenu()
     add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { Copy(); });
     add("edit-paste", "&Paste", QKeySequence::Paste, selected || s.caret < kEnd,
         [this] { ui::RunGuarded([this] { Paste(QClipboard::Clipboard); }); });
-    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] { Erase(Qt::Key_Delete); });
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected,
+        [this] { Edit([](MaskedEdit &m) { m.Erase(MaskedEdit::Key::del); }); });
     menu->addSeparator();
-    add("select-all", "Select All", QKeySequence::SelectAll, true, [this] { SelectAll(); });
+    add("select-all", "Select All", QKeySequence::SelectAll, true, [this] { Edit(&MaskedEdit::SelectAll); });
     return menu;
 }
 
@@ -156,44 +153,64 @@ bool MaskedDigitField::event(QEvent *e)
     // Keys the field acts on must reach it before any shortcut of the window; the others (plain
     // Enter, Tab, Esc with nothing to undo, Alt combinations) stay free for the window.
     if (e->type() == QEvent::ShortcutOverride) {
-        e->setAccepted(Claims(static_cast<QKeyEvent *>(e)));
+        e->setAccepted(model_.Claims(Describe(static_cast<QKeyEvent *>(e))));
         return true;
     }
     return QLineEdit::event(e);
 }
 
-bool MaskedDigitField::Claims(const QKeyEvent *e) const
+MaskedEdit::KeyPress MaskedDigitField::Describe(const QKeyEvent *e)
 {
+    using Key = MaskedEdit::Key;
     const Qt::KeyboardModifiers mods = e->modifiers();
-    if (mods & Qt::AltModifier)
-        return false;
+    MaskedEdit::KeyPress key{Key::other, (mods & Qt::ShiftModifier) != 0, (mods & Qt::ControlModifier) != 0,
+                             (mods & Qt::AltModifier) != 0};
     switch (e->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return false;
+        key.key = Key::tab;
+        return key;
     case Qt::Key_Escape:
-        return modified_;
+        key.key = Key::escape;
+        return key;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return (mods & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        return true;
+        key.key = Key::enter;
+        return key;
     default:
         break;
     }
-    return IsCopy(e) || IsCut(e) || IsPaste(e) || !TypedText(e).isEmpty();
+    // Shift+Delete is a cut before it is a Delete.
+    if (IsCopy(e))
+        key.key = Key::copy;
+    else if (IsCut(e))
+        key.key = Key::cut;
+    else if (IsPaste(e))
+        key.key = Key::paste;
+    else if (e->key() == Qt::Key_Left)
+        key.key = Key::left;
+    else if (e->key() == Qt::Key_Right)
+        key.key = Key::right;
+    else if (e->key() == Qt::Key_Up)
+        key.key = Key::up;
+    else if (e->key() == Qt::Key_Down)
+        key.key = Key::down;
+    else if (e->key() == Qt::Key_Home)
+        key.key = Key::home;
+    else if (e->key() == Qt::Key_End)
+        key.key = Key::end;
+    else if (e->key() == Qt::Key_Delete)
+        key.key = Key::del;
+    else if (e->key() == Qt::Key_Backspace)
+        key.key = Key::backspace;
+    else if (!TypedText(e).isEmpty())
+        key.key = Key::character;
+    return key;
 }
 
 void MaskedDigitField::keyPressEvent(QKeyEvent *e)
 {
-    if (!Claims(e)) {
+    if (!model_.Claims(Describe(e))) {
         e->ignore();
         return;
     }
@@ -203,122 +220,21 @@ void MaskedDigitField::keyPressEvent(QKeyEvent *e)
 
 void MaskedDigitField::HandleKey(const QKeyEvent *e)
 {
-    const bool shift = e->modifiers() & Qt::ShiftModifier;
-    if (IsCopy(e))
+    const MaskedEdit::KeyPress key = Describe(e);
+    switch (key.key) {
+    case MaskedEdit::Key::copy:
         return Copy();
-    if (IsCut(e))
+    case MaskedEdit::Key::cut:
         return Cut();
-    if (IsPaste(e))
+    case MaskedEdit::Key::paste:
         return ui::RunGuarded([this] { Paste(QClipboard::Clipboard); });
-
-    switch (e->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return MoveCaret(e->key(), shift);
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        return Erase(e->key());
-    case Qt::Key_Escape:
-        return Escape();
     default:
         break;
     }
-    for (char32_t c : TypedText(e).toUcs4())
-        TypeCharacter(c);
-}
-
-void MaskedDigitField::MoveCaret(int key, bool extend)
-{
-    const Selection s = CurrentSelection();
-    // The place the cursor stands on: the one selected character, or the caret's place.
-    const int place = s.Length() == 1 ? s.Start() : s.caret;
-
-    if (!extend) {
-        if (s.Length() >= 2 && (key == Qt::Key_Left || key == Qt::Key_Right))
-            return PlaceCursor(s.caret == s.Start() ? s.Start() : s.End() - 1);
-        switch (key) {
-        case Qt::Key_Left:
-            return PlaceCursor(std::max(s.caret - 1, 0));
-        case Qt::Key_Right:
-            return PlaceCursor(std::min(place + 1, kEnd));
-        case Qt::Key_Home:
-            return PlaceCursor(0);
-        default:
-            return PlaceCursor(kEnd);
-        }
-    }
-
-    // Shift moves the caret's end; the cursor counts as a one-character selection that grows
-    // towards the key's side.
-    Selection next = s;
-    if (s.Length() <= 1 && place < kEnd) {
-        const bool leftward = key == Qt::Key_Left || key == Qt::Key_Home;
-        next.anchor = leftward ? place + 1 : place;
-        next.caret = leftward ? place : place + 1;
-    }
-    switch (key) {
-    case Qt::Key_Left:
-        next.caret = std::max(next.caret - 1, 0);
-        break;
-    case Qt::Key_Right:
-        next.caret = std::min(next.caret + 1, kEnd);
-        break;
-    case Qt::Key_Home:
-        next.caret = 0;
-        break;
-    default:
-        next.caret = kEnd;
-        break;
-    }
-    if (next.Length() >= 2)
-        Select(next);
-    else
-        PlaceCursor(next.Length() == 1 ? next.Start() : next.caret);
-}
-
-void MaskedDigitField::TypeCharacter(char32_t c)
-{
-    Selection s = CurrentSelection();
-    if (s.Length() >= 2) {
-        BlankPlaces(s.Start(), s.End());
-        s = CurrentSelection();
-    }
-    const int place = s.Length() == 1 ? s.Start() : s.caret;
-    if (place >= kEnd)
-        return;
-    if (!IsDigit(c))
-        return Warn();
-    QString shown = shown_;
-    shown[place] = QChar(static_cast<char16_t>(c));
-    modified_ = true;
-    ShowText(shown);
-    PlaceCursor(place + 1);
-}
-
-void MaskedDigitField::Erase(int key)
-{
-    const Selection s = CurrentSelection();
-    if (s.Length() >= 2)
-        return BlankPlaces(s.Start(), s.End());
-    const int place = key == Qt::Key_Backspace ? s.caret - 1 : s.Length() == 1 ? s.Start() : s.caret;
-    if (place >= 0 && place < kEnd)
-        BlankPlaces(place, place + 1);
-}
-
-void MaskedDigitField::Escape()
-{
-    if (saved_ != shown_) {
-        ShowText(saved_);
-        PlaceCursor(0);
-    }
-    modified_ = false;
+    const std::u32string typed = key.key == MaskedEdit::Key::character ? CodePoints(TypedText(e)) : std::u32string();
+    int refused = 0;
+    Edit([&](MaskedEdit &m) { refused = m.Press(key, typed); });
+    Warn(refused);
 }
 
 void MaskedDigitField::Paste(QClipboard::Mode mode)
@@ -326,51 +242,34 @@ void MaskedDigitField::Paste(QClipboard::Mode mode)
     const std::optional<QString> clip = Reader()(mode);
     if (!clip)
         calc::Raise<calc::Exception>("Cannot open clipboard");
-
-    const Selection s = CurrentSelection();
-    const int first = s.Length() > 0 ? s.Start() : s.caret;
-    if (first >= kEnd)
-        return;
-    QString shown = shown_;
-    for (int i = s.Start(); i < s.End(); ++i)
-        shown[i] = kBlank;
-    // One character a place, counted by code point; the 8-bit clipboard text ends at a NUL.
-    int place = first;
-    for (char32_t c : clip->toUcs4()) {
-        if (c == 0 || place >= kEnd)
-            break;
-        shown[place++] = IsDigit(c) ? QChar(static_cast<char16_t>(c)) : kBlank;
-    }
-    if (shown != shown_) {
-        saved_ = shown;
-        ShowText(shown);
-    }
-    PlaceCursor(place);
+    Edit([text = CodePoints(*clip)](MaskedEdit &m) { m.Paste(text); });
 }
 
-void MaskedDigitField::Copy() const
+void MaskedDigitField::Copy()
 {
-    const Selection s = CurrentSelection();
-    if (s.Length() == 0)
-        return;
-    QGuiApplication::clipboard()->setText(shown_.mid(s.Start(), s.Length()));
+    TakeBoxSelection();
+    const std::string copied = model_.CopiedText();
+    if (!copied.empty())
+        QGuiApplication::clipboard()->setText(Latin1(copied));
 }
 
 void MaskedDigitField::Cut()
 {
-    if (CurrentSelection().Length() == 0)
-        return;
-    Copy();
-    Erase(Qt::Key_Delete);
+    std::string copied;
+    Edit([&](MaskedEdit &m) { copied = m.Cut(); });
+    if (!copied.empty())
+        QGuiApplication::clipboard()->setText(Latin1(copied));
 }
-
-void MaskedDigitField::SelectAll() { Select({0, kEnd}); }
 
 void MaskedDigitField::inputMethodEvent(QInputMethodEvent *e)
 {
     // Composition is never shown: only committed characters count, each one as if typed.
-    for (char32_t c : e->commitString().toUcs4())
-        TypeCharacter(c);
+    int refused = 0;
+    Edit([&, typed = CodePoints(e->commitString())](MaskedEdit &m) {
+        for (char32_t c : typed)
+            refused += m.Type(c) ? 0 : 1;
+    });
+    Warn(refused);
     e->accept();
 }
 
@@ -381,21 +280,21 @@ void MaskedDigitField::focusInEvent(QFocusEvent *e)
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-        saved_ = shown_;
-        Select({0, kEnd}); // entering from the keyboard selects the whole shown text
+        model_.FocusIn(MaskedEdit::FocusReason::keyboard);
         break;
     case Qt::MouseFocusReason:
-        saved_ = shown_; // the click itself places the caret
-        break;
+        // The click itself places the caret: the box's selection stands.
+        model_.FocusIn(MaskedEdit::FocusReason::mouse);
+        return;
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
-        Select(selection_); // the focus comes back: the field goes on where it was
+        model_.FocusIn(MaskedEdit::FocusReason::returning);
         break;
     default:
-        saved_ = shown_;
-        Select(selection_);
+        model_.FocusIn(MaskedEdit::FocusReason::other);
         break;
     }
+    Select(model_.Selected());
 }
 
 void MaskedDigitField::focusOutEvent(QFocusEvent *e)
@@ -417,8 +316,8 @@ void MaskedDigitField::mouseReleaseEvent(QMouseEvent *e)
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
-    if (hasFocus() && !hasSelectedText())
-        PlaceCursor(cursorPosition());
+    if (hasFocus())
+        Edit(&MaskedEdit::MouseRelease);
 }
 
 void MaskedDigitField::contextMenuEvent(QContextMenuEvent *e)
@@ -428,9 +327,18 @@ void MaskedDigitField::contextMenuEvent(QContextMenuEvent *e)
     menu->popup(e->globalPos());
 }
 
-MaskedDigitField::Selection MaskedDigitField::CurrentSelection() const
+void MaskedDigitField::TakeBoxSelection()
 {
-    return hasFocus() ? BoxSelection() : selection_;
+    if (hasFocus())
+        model_.Select(BoxSelection());
+}
+
+template <class Operation>
+void MaskedDigitField::Edit(Operation operation)
+{
+    TakeBoxSelection();
+    std::invoke(operation, model_);
+    Show();
 }
 
 MaskedDigitField::Selection MaskedDigitField::BoxSelection() const
@@ -443,9 +351,15 @@ MaskedDigitField::Selection MaskedDigitField::BoxSelection() const
     return {caret == start ? end : start, caret};
 }
 
+void MaskedDigitField::Show()
+{
+    ShowText(Latin1(model_.Shown()));
+    Select(model_.Selected());
+}
+
+// The box shows the selection only while the field has the focus; the model keeps it all along.
 void MaskedDigitField::Select(Selection selection)
 {
-    selection_ = selection;
     const QScopedValueRollback changing(changing_, true);
     if (hasFocus() && selection.Length() > 0) {
         setSelection(selection.anchor, selection.caret - selection.anchor);
@@ -455,34 +369,19 @@ void MaskedDigitField::Select(Selection selection)
     }
 }
 
-void MaskedDigitField::PlaceCursor(int position)
-{
-    Q_ASSERT(position >= 0 && position <= kEnd);
-    Select(position < kEnd ? Selection{position + 1, position} : Selection{kEnd, kEnd});
-}
-
-void MaskedDigitField::BlankPlaces(int first, int end)
-{
-    QString shown = shown_;
-    for (int i = first; i < end; ++i)
-        shown[i] = kBlank;
-    modified_ = true;
-    ShowText(shown);
-    PlaceCursor(first);
-}
-
 void MaskedDigitField::ShowText(const QString &shown)
 {
     Q_ASSERT(shown.size() == MaxLength);
-    shown_ = shown;
     const QScopedValueRollback changing(changing_, true);
     setText(shown); // also empties the box's undo history, so its Undo never has a step to take
 }
 
-void MaskedDigitField::Warn()
+void MaskedDigitField::Warn(int times)
 {
-    emit WarningSound();
-    platform::DefaultSound();
+    for (int i = 0; i < times; ++i) {
+        emit WarningSound();
+        platform::DefaultSound();
+    }
 }
 
 void MaskedDigitField::OnTextEdited()
@@ -497,41 +396,19 @@ void MaskedDigitField::OnTextChanged(const QString &text)
 {
     if (changing_)
         return;
-    const bool edited = std::exchange(externalEdit_, false);
-    if (!edited) {
-        // Set as a whole: the Text setter's rules.
-        const QString shown = ShownFromValue(text.toLatin1().toStdString());
-        const bool same = shown == shown_;
-        if (!same)
-            saved_ = shown;
-        ShowText(shown);
-        if (same)
-            Select(selection_);
-        else
-            PlaceCursor(0);
+    if (!std::exchange(externalEdit_, false)) {
+        // Set as a whole: the Text setter's rules. A text the same as shown leaves the selection.
+        model_.SetText(text.toLatin1().toStdString());
+        Show();
         return;
     }
     // Edited: kept only when it still has three places and put nothing but digits into them.
-    bool acceptable = text.size() == MaxLength;
-    for (qsizetype i = 0; acceptable && i < text.size(); ++i)
-        acceptable = text.at(i) == shown_.at(i) || IsDigit(text.at(i).unicode());
-    if (!acceptable) {
-        ShowText(shown_);
-        Select(selection_);
-        return;
-    }
-    if (text != shown_)
-        modified_ = true;
-    const Selection box = BoxSelection();
-    ShowText(text);
-    if (box.Length() >= 2)
-        Select(box);
-    else
-        PlaceCursor(box.Length() == 1 ? box.Start() : box.caret);
+    model_.Edit(CodePoints(text), BoxSelection());
+    Show();
 }
 
 void MaskedDigitField::RememberSelection()
 {
     if (!changing_ && hasFocus())
-        selection_ = BoxSelection();
+        model_.Select(BoxSelection());
 }

@@ -1,9 +1,10 @@
 // A one-line input of exactly three places, each holding one decimal digit or the blank "_".
 //
-// The field keeps its own editing rules instead of Qt's input mask: typing replaces in place and
-// never shifts characters, the cursor is the highlighted character under the caret, refused
-// characters sound a warning, and paste, copy and cut work place by place. The QLineEdit text is
-// always the shown text, so painting and assistive technology read it directly.
+// The field edits by the rules of calc::MaskedEdit instead of Qt's input mask: typing replaces in
+// place and never shifts characters, the cursor is the highlighted character under the caret,
+// refused characters sound a warning, and paste, copy and cut work place by place. The widget only
+// maps Qt's keys, mouse, focus and clipboard to that model and shows what it holds: the QLineEdit
+// text is always the shown text, so painting and assistive technology read it directly.
 //
 //   shown '7__'  -> Text() "7  "        SetText("20")    -> shown '20_'
 //   shown '1_3'  -> Text() "1 3"        SetText("12345") -> shown '123'
@@ -13,11 +14,12 @@
 // program's 8-bit strings and Qt as Latin-1, one byte per character.
 #pragma once
 
+#include "MaskedEdit.h"
+
 #include <QClipboard>
 #include <QLineEdit>
 #include <QString>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,13 +34,7 @@ public:
 
     // A selection by its fixed end (anchor) and its moving end (caret), both positions 0 to 3.
     // The cursor on place p is {p + 1, p}; the end position is {3, 3}.
-    struct Selection {
-        int anchor = 0;
-        int caret = 0;
-        int Start() const { return std::min(anchor, caret); }
-        int End() const { return std::max(anchor, caret); }
-        int Length() const { return End() - Start(); }
-    };
+    using Selection = calc::MaskedEdit::Selection;
 
     // Reads the clipboard's text in the given mode; nullopt when the clipboard cannot be opened.
     using ClipboardReader = std::function<std::optional<QString>(QClipboard::Mode mode)>;
@@ -77,36 +73,30 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
-    bool Claims(const QKeyEvent *e) const;
+    // The key as the editing rules name it.
+    static calc::MaskedEdit::KeyPress Describe(const QKeyEvent *e);
     void HandleKey(const QKeyEvent *e);
-    void MoveCaret(int key, bool extend);
-    void TypeCharacter(char32_t c);
-    // Delete (Qt::Key_Delete) blanks the place under the cursor, Backspace the place before the
-    // caret; either blanks a selection of two or more.
-    void Erase(int key);
-    void Escape();
     void Paste(QClipboard::Mode mode);
-    void Copy() const;
+    void Copy();
     void Cut();
-    void SelectAll();
+    // Runs one of the model's operations on the selection the box holds now, then shows the text
+    // and selection the model is left with.
+    template <class Operation>
+    void Edit(Operation operation);
 
-    Selection CurrentSelection() const;
+    // The model's selection, for the operations that start from it: the box's while the field
+    // has the focus, else the one it kept.
+    void TakeBoxSelection();
+    void Show();
     void Select(Selection selection);
-    void PlaceCursor(int position);
-    // Blanks the places [first, end) and puts the cursor on the first of them.
-    void BlankPlaces(int first, int end);
     void ShowText(const QString &shown);
-    void Warn();
+    void Warn(int times);
 
     void OnTextEdited();
     void OnTextChanged(const QString &text);
     void RememberSelection();
 
-    QString shown_;         // the shown text as the field last left it
-    QString saved_;         // the text Esc puts back
-    bool modified_ = false; // the modified mark; Esc acts only while it is set
-    // The selection as the field keeps it; the box shows it only while the field has the focus.
-    Selection selection_{1, 0};
+    calc::MaskedEdit model_; // the shown text, selection, saved text and modified mark
     bool changing_ = false;     // the field itself is changing the box's text or selection
     bool externalEdit_ = false; // the box's own editing changed the text
 };
