@@ -1,5 +1,6 @@
 #include "MessageTexts.h"
 
+#include "ErrorBoxText.h"
 #include "Errors.h"
 
 #include <cxxabi.h>
@@ -76,14 +77,7 @@ std::string UnshownErrorText(std::exception_ptr error, std::exception_ptr showFa
     return text;
 }
 
-std::string ErrorBoxText(std::string_view message)
-{
-    std::string text(message);
-    // Compared as a byte: characters of the upper half of the code page count as above 0x2E too.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E)
-        text += '.';
-    return text;
-}
+std::string ErrorBoxText(std::string_view message) { return calc::ErrorBoxText(message); }
 
 std::string FatalMessageText(std::string_view message)
 {

@@ -35,7 +35,7 @@ ErrorDescription DescribeError(std::exception_ptr error);
 // those texts fit in std::string's own buffer, so giving them allocates nothing).
 ErrorDescription DescribeReportFailure(std::exception_ptr failure) noexcept;
 
-// The error box's text: a full stop is appended to a non-empty message whose last character code is
+// The error box's text (the core's rule, which the web page follows too): a full stop is appended to a non-empty message whose last character code is
 // above 0x2E, so that "!", "-", a blank or a control character at the end keep the text as it is.
 //   "Floating point division by zero" -> "Floating point division by zero."
 //   "Done." -> "Done.",  "Stop!" -> "Stop!",  "" -> ""

@@ -1,6 +1,7 @@
-// The texts the window composes about its results: how each was found (the second line of a result
-// box's tooltip), what the magnification means for the telescope, and the plain text that
-// «Копировать результаты» puts on the clipboard.
+// The texts the window shows about its results, as QStrings: how each was found (the second line of
+// a result box's tooltip), what the magnification means for the telescope, and the plain text that
+// «Копировать результаты» puts on the clipboard. The wording is the core's (ResultsWording.h), the
+// same on the web page.
 #pragma once
 
 #include "Telescope.h"

@@ -6,6 +6,7 @@
 #include "AppHooks.h"
 #include "NumberText.h"
 #include "ResultsText.h"
+#include "ResultsWording.h"
 #include "WebAddress.h"
 #include "ui_Unit1.h"
 
@@ -18,16 +19,14 @@
 namespace {
 
 // Where each field is on the window: its box (an input or a result), the caption of its line in
-// the copied results, the label that shows its unit (none for the two ratios), and whether its
-// working ends with that unit (a length or an angle does; a count of times or a magnitude would
-// only repeat the formula's letter). Every way between a field and the window goes through this table.
+// the copied results and the label that shows its unit (none for the two ratios). Every way between
+// a field and the window goes through this table.
 struct FieldPlace {
     calc::Field field;
     MaskedDigitField *Ui_TForm1::*input; // exactly one of input and output is set
     OutputBox *Ui_TForm1::*output;
     const char *caption;
     QLabel *Ui_TForm1::*unit;
-    bool unitInWorking = false;
 };
 
 using enum calc::Field;
@@ -38,11 +37,11 @@ constexpr FieldPlace kFieldPlaces[] = {
     {edDK, &U::edDK, nullptr, "Диаметр линзы окуляра", &U::Label12},
     {edOSB, &U::edOSB, nullptr, "Оптическая сила линзы объектива", &U::Label13},
     {edOSK, &U::edOSK, nullptr, "Оптическая сила линзы окуляра", &U::Label14},
-    {edFRB, nullptr, &U::edFRB, "Фокусное расстояние объектива", &U::Label8, true},
-    {edFRK, nullptr, &U::edFRK, "Фокусное расстояние окуляра", &U::Label7, true},
+    {edFRB, nullptr, &U::edFRB, "Фокусное расстояние объектива", &U::Label8},
+    {edFRK, nullptr, &U::edFRK, "Фокусное расстояние окуляра", &U::Label7},
     {edUT, nullptr, &U::edUT, "Увеличение телескопа", &U::Label10},
     {edPZV, nullptr, &U::edPZV, "Предельная звездная величина", &U::Label16},
-    {edRST, nullptr, &U::edRST, "Разрешающая способность телескопа", &U::Label18, true},
+    {edRST, nullptr, &U::edRST, "Разрешающая способность телескопа", &U::Label18},
     {edOO, nullptr, &U::edOO, "Относительное отверстие", nullptr},
     {edSS, nullptr, &U::edSS, "Светосила", nullptr},
 };
@@ -124,7 +123,7 @@ void TForm1::RecordWorking(calc::Field result, calc::Working working)
 {
     const FieldPlace &place = PlaceOf(result);
     OutputBox *box = ui_.get()->*place.output;
-    QStringList lines{ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString())};
+    QStringList lines{ui::WorkingLine(working, calc::WorkingEndsWithUnit(result) ? (ui_.get()->*place.unit)->text() : QString())};
     runWorkings_[static_cast<std::size_t>(result)] = std::move(working);
     if (result == calc::Field::edUT) {
         // The diameter is final by now: the defaults are put in before any result is written.

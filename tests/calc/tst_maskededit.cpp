@@ -34,7 +34,7 @@ std::u32string CodePoints(const QString &text)
 }
 
 // Runs operations separated by spaces on the model and returns how many characters it refused:
-//   one character         types it (a key that types that character); "\\s" types a space
+//   one character         types it (a key that types that character); "\s" types a space
 //   Left, Shift+Left, ... a key by its name: Left Right Home End Up Down Del Backspace Esc Enter
 //   paste:TEXT            pastes TEXT ("\s" stands for a space)
 //   cut, all              cuts, selects all
