@@ -54,6 +54,17 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n"
 ' >"$icons/32x32/apps/$id.png"
 echo "make-icons: wrote $icons/{32x32,48x48,64x64,128x128,256x256}/apps/$id.png"
 
+# The web page's icons: 192 and 512 pixels as drawn, and a maskable 512 whose drawing keeps within
+# the middle 80 % (the safe zone a launcher's mask never cuts) on the page's own background colour.
+web=$root/data/icons/web
+mkdir -p "$web"
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$web/icon-$size.png"
+done
+rsvg-convert -w 408 -h 408 "$svg" |
+  convert png:- -background '#d4d0c8' -gravity center -extent 512x512 -strip "$web/icon-maskable-512.png"
+echo "make-icons: wrote $web/icon-{192,512,maskable-512}.png"
+
 # The same 32 x 32 image as XPM, which the program compiles in as its window icon: Qt reads XPM
 # without an image reader, so setting the icon costs no image plugin or file type lookup at start-up.
 python3 - "$icons/32x32/apps/$id.png" "$root/data/icons/MAINICON.xpm" <<'PYTHON'

@@ -88,8 +88,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 
     resultsMenu_ = new QMenu(this);
     resultsMenu_->setObjectName(QStringLiteral("resultsMenu"));
-    copyResults_ = resultsMenu_->addAction(QStringLiteral("Копировать результаты"));
-    copyResults_->setObjectName(QStringLiteral("copyResults"));
+    copyResults_ = ui_->copyResults; // the menu's one entry, kept in the stored form
+    resultsMenu_->addAction(copyResults_);
     copyResults_->setEnabled(false);
     connect(copyResults_, &QAction::triggered, this, &TForm1::CopyResults);
 
