@@ -29,7 +29,8 @@ enum class Source {
     LongDigits,     // 20 to 12,500 random digits: past the digits the reader keeps now and then
     Halfway,        // halfway points, exact, one unit off, with trailing zeros, nudged from far out
     ExactValues,    // every digit of an extended number, and one unit in the last digit off it
-    RangeEnds,      // near the overflow threshold, the smallest subnormal and the smallest normal
+    RangeEnds,      // near the overflow threshold, the smallest subnormal and the smallest normal, and
+                    // random digits at the scale of the largest value and of the subnormals
     RunsOfZerosAndNines, // 1000...0001, 999...9, 4999...9, 5000...0001 at any scale
 };
 
@@ -155,6 +156,12 @@ Decimal Draw(Source source, std::mt19937_64 &random)
         return x == 0 ? Decimal{"0", 0} : Vary(random, exact::ExactDecimal(x));
     }
     case Source::RangeEnds: {
+        if ((random() % 3) == 0) {
+            // Random digits at the top lead, where the largest value is, or among the subnormals.
+            const int lead = (random() & 1) != 0 ? Uniform(random, 4932, 4934) : Uniform(random, -4952, -4930);
+            const std::size_t length = (random() % 8) == 0 ? Uniform(random, 40, 12500) : Uniform(random, 1, 40);
+            return AtLead(RandomDigits(random, length), lead);
+        }
         const long double ends[] = {kLargest, 0x1p-16445L, 0.0L, kSmallestNormal, 2 * kSmallestNormal};
         const long double x = Nudge(random, ends[random() % std::size(ends)]);
         if ((random() & 1) != 0)
