@@ -82,7 +82,8 @@ long double RandomExtended(std::mt19937_64 &random)
         bits.signExponent = static_cast<std::uint16_t>(exact::kExponentBias + Uniform(random, -200, 200));
         break;
     case 2:
-        bits.significand >>= 1 + random() % 64; // a subnormal, or zero now and then
+        // A subnormal, or zero now and then.
+        bits.significand = (random() % 64) == 0 ? 0 : bits.significand >> (1 + random() % 63);
         break;
     default:
         bits.signExponent = static_cast<std::uint16_t>(Uniform(random, 1, 2));
