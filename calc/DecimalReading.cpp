@@ -31,8 +31,8 @@ constexpr std::int64_t kLog10Of2 = 301030;
 constexpr std::int64_t kLog10Of5 = 698971;
 constexpr std::int64_t kLog2Of10 = 3321929;
 constexpr std::int64_t kLog2Of5 = kLog2Of10 - kLogScale;
-// Upper bounds of log10(2) and log10(5) add up to more than log10(10) = 1, and likewise for the
-// other pair; the product of log10(2) and log2(10) is 1.
+// Checks that would catch a mistyped constant: log10(2) + log10(5) = 1 and log10(2) * log2(10) = 1,
+// so upper bounds of them add up, and multiply, to more than 1.
 static_assert(kLog10Of2 + kLog10Of5 > kLogScale && kLog10Of2 * kLog2Of10 > kLogScale * kLogScale);
 // 5^10000, counted exactly, has no more bits than the bound says.
 static_assert(detail::BitLengthOfPowerOfFive(10000) <= 10000 * kLog2Of5 / kLogScale + 1);
@@ -54,10 +54,11 @@ static_assert(kMinLead == -4950);
 // A halfway point is M * 2^E with M odd and below 2^(kSignificandBits + 1), E >= kLowestBitExponent
 // - 1. For E < 0 its significant digits are those of M * 5^-E, at most
 // floor(log10(M) + -E * log10(5)) + 1 of them, the most at the lowest E; for E >= 0 it is an
-// integer below 2^16384, of at most kMaxLead digits.
+// integer below 2^16384, of at most kMaxLead digits. The bound is reached: (2^65 - 1) * 2^-16446,
+// halfway between the top of the first binade of normals and the next number, has 11,515 digits.
 constexpr std::int64_t kMaxHalfwayDigits =
     ((kSignificandBits + 1) * kLog10Of2 + kHalfSubnormalPower * kLog10Of5) / kLogScale + 1;
-static_assert(kMaxHalfwayDigits > kMaxLead);
+static_assert(kMaxHalfwayDigits > kMaxLead && kMaxHalfwayDigits == 11515);
 // The digits kept: more than any halfway point has (see the head of this file), and a margin.
 constexpr std::int64_t kKeptDigits = kMaxHalfwayDigits + 5;
 static_assert(kKeptDigits > kMaxHalfwayDigits && kKeptDigits == 11520);
