@@ -52,6 +52,7 @@ const std::vector<Case> &Cases()
             {"longest halfway point (" + std::to_string(longest.digits.size()) + " digits)", longest},
             {"100000 digits", NearOne(100000)},
             {"1000000 digits", NearOne(1000000)},
+            {"1, 1000000 zeros, 1", {"1" + std::string(1000000, '0') + "1", -1000001}},
         };
     }();
     return cases;
