@@ -22,6 +22,8 @@ inline constexpr int kSignificandBits = 64;
 inline constexpr int kSignificandShift = kSignificandBits - 1;
 inline constexpr int kMinNormalField = 1;
 inline constexpr int kMaxFiniteField = 0x7FFE;
+// The weight of the last bit of every subnormal and of the smallest normals: 2^-16445.
+inline constexpr int kLowestBitExponent = kMinNormalField - kExponentBias - kSignificandShift;
 
 struct Fields {
     std::uint64_t significand;
@@ -29,7 +31,12 @@ struct Fields {
 
     bool Negative() const { return (signExponent & kSignMask) != 0; }
     int ExponentField() const { return signExponent & kExponentMask; }
+
+    friend constexpr bool operator==(const Fields &, const Fields &) = default;
 };
+
+inline constexpr Fields kPositiveZero{0, 0};
+inline constexpr Fields kPositiveInfinity{kIntegerBit, kExponentMask};
 
 inline Fields FieldsOf(Extended value)
 {
