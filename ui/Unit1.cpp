@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "Captions.h"
+#include "CopyToClipboard.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
 #include "NumberText.h"
@@ -9,9 +10,7 @@
 #include "WebAddress.h"
 #include "ui_Unit1.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -120,19 +119,31 @@ void TForm1::SetFieldText(calc::Field field, std::string_view text)
 
 void TForm1::ShowModalMessage(std::string_view text) { ui::ShowMessage(text); }
 
-void TForm1::RecordWorking(calc::Field result, calc::Working working)
+QString TForm1::WorkingText(calc::Field result, const calc::Working &working) const
 {
     const FieldPlace &place = PlaceOf(result);
-    OutputBox *box = ui_.get()->*place.output;
-    QStringList lines{ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString())};
+    return ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString());
+}
+
+void TForm1::RecordWorking(calc::Field result, calc::Working working)
+{
+    (ui_.get()->*PlaceOf(result).output)->ShowWorking({WorkingText(result, working)});
     runWorkings_[static_cast<std::size_t>(result)] = std::move(working);
-    if (result == calc::Field::edUT) {
-        // The diameter is final by now: the defaults are put in before any result is written.
-        runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(result));
-        if (runUseful_)
-            lines += ui::UsefulMagnificationLines(*runUseful_);
-    }
-    box->ShowWorking(lines);
+}
+
+void TForm1::ExplainMagnification()
+{
+    // From the fields as the run left them, whatever the order of its steps: only a magnification
+    // this run wrote is explained, beside the diameter it ran with.
+    const auto magnification = static_cast<std::size_t>(calc::Field::edUT);
+    if (!runWorkings_[magnification])
+        return;
+    runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(calc::Field::edUT));
+    if (!runUseful_)
+        return;
+    QStringList lines{WorkingText(calc::Field::edUT, *runWorkings_[magnification])};
+    lines += ui::UsefulMagnificationLines(*runUseful_);
+    (ui_.get()->*PlaceOf(calc::Field::edUT).output)->ShowWorking(lines);
 }
 
 QString TForm1::CopiedText() const
@@ -159,7 +170,7 @@ void TForm1::CopyResults()
 {
     const QString text = CopiedText();
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        ui::RunGuarded([&] { ui::CopyToClipboard(text, *this); });
 }
 
 void TForm1::ShowResultsMenu(QPoint globalPos)
@@ -205,6 +216,7 @@ void TForm1::Button1Click()
             (ui_.get()->*place.output)->ForgetWorking();
 
     ui::RunGuarded([this] { calc::Button1Click(*this); });
+    ExplainMagnification();
 
     for (calc::Field input : calc::kInputFields)
         runInputs_[static_cast<std::size_t>(input)] = ui::FromFieldText(calc::TrimText(FieldText(input)));
