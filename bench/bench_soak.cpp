@@ -43,6 +43,10 @@ void Free(void *block) noexcept
 
 long long LiveBlocks() { return blocksAllocated.load() - blocksFreed.load(); }
 
+// The blocks the form holds by design: it keeps every modal message (an empty diameter, 2 draws in
+// 1331), in one vector whose block comes with the first; each message fits its string's own buffer.
+long long FormBlocks(const testsupport::MemoryForm &form) { return form.Messages().capacity() > 0 ? 1 : 0; }
+
 } // namespace
 
 // The program's own allocation functions, so that every block goes through the count. (Over-aligned
@@ -106,18 +110,17 @@ void BM_Soak(benchmark::State &state)
         state.SkipWithError("no allocation was counted: the measure cannot be taken");
         return;
     }
-    const long long before = LiveBlocks();
+    const long long before = LiveBlocks() - FormBlocks(form);
 
     long errors = 0;
     for (auto _ : state)
         errors += Run(form, texts, random) ? 1 : 0;
 
-    const long long after = LiveBlocks();
+    const long long after = LiveBlocks() - FormBlocks(form);
     state.counters["live_blocks_before"] = static_cast<double>(before);
     state.counters["live_blocks_after"] = static_cast<double>(after);
     state.counters["live_blocks_growth"] = static_cast<double>(after - before);
     state.counters["errors"] = static_cast<double>(errors);
-    // The form keeps every modal message (an empty diameter, 2 draws in 1331): growth by design.
     state.counters["messages_kept"] = static_cast<double>(form.Messages().size());
 }
 BENCHMARK(BM_Soak)->Iterations(100000)->Unit(benchmark::kMicrosecond);

@@ -55,7 +55,7 @@ soak_check() {
         return 1
     fi
     if ! awk -v growth="$growth" 'BEGIN { exit !(growth + 0 <= 0) }'; then
-        echo "soak: $growth more blocks were held after the run than before it: a leak" >&2
+        echo "soak: $(awk -v g="$growth" 'BEGIN { print g + 0 }') more blocks were held after the run than before it: a leak" >&2
         return 1
     fi
     echo "soak: the blocks held grew by $(awk -v g="$growth" 'BEGIN { print g + 0 }') over the run"

@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include "BuildSettings.h"
-#include "Captions.h"
 #include "CopyToClipboard.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
@@ -16,16 +15,16 @@
 
 namespace {
 
-// Where each field is on the window: its box (an input or a result), the caption of its line in
-// the copied results, the label that shows its unit (none for the two ratios), and whether its
-// working ends with that unit (a length or an angle does; a count of times or a magnitude would
+// Where each field is on the window: its box (an input or a result), its caption (the line of the
+// copied results, and with the unit the box's accessible name), the label that shows its unit (none
+// for the two ratios), and whether its working ends with that unit (a length or an angle does; a count of times or a magnitude would
 // only repeat the formula's letter). Every way between a field and the window goes through this table.
 struct FieldPlace {
     calc::Field field;
     MaskedDigitField *Ui_TForm1::*input; // exactly one of input and output is set
     OutputBox *Ui_TForm1::*output;
     const char *caption;
-    QLabel *Ui_TForm1::*unit;
+    Caption *Ui_TForm1::*unit;
     bool unitInWorking = false;
 };
 
@@ -70,20 +69,26 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui::ApplyStoredFonts(*this);
 
     for (const FieldPlace &place : kFieldPlaces) {
+        const QString unit = place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString();
+        QWidget *box = nullptr;
         if (place.input != nullptr) {
             MaskedDigitField *input = ui_.get()->*place.input;
             input->SetText(calc::InitialText(place.field));
             input->installEventFilter(this);
+            box = input;
         } else {
             // The tooltip names the unit shown right of the box.
-            (ui_.get()->*place.output)->SetUnit(place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString());
+            (ui_.get()->*place.output)->SetUnit(unit);
+            box = ui_.get()->*place.output;
         }
+        // What a screen reader names the box: the caption and the unit as the window shows them.
+        const QString caption = QString::fromUtf8(place.caption);
+        box->setAccessibleName(unit.isEmpty() ? caption : caption + QStringLiteral(", ") + unit);
     }
     ui_->Button1->installEventFilter(this);
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
-    ui::DrawCaptionsThePlatformWay(*this);
     ui::FitSelfSizingLabels(*this);
 
     resultsMenu_ = new QMenu(this);
