@@ -33,6 +33,18 @@ Q_DECLARE_METATYPE(FieldOperation)
 
 namespace {
 
+// The message of an error of the application's kinds; a text that says so for any other.
+[[maybe_unused]] QString ApplicationErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const calc::Exception &e) {
+        return QString::fromStdString(e.Message());
+    } catch (...) {
+        return QStringLiteral("<not an error of the application's kinds>");
+    }
+}
+
 // Selections as (anchor, caret): the cursor on place p has its caret at the left edge.
 QPoint Cur(int place) { return {place + 1, place}; }
 const QPoint End{3, 3};
@@ -751,13 +763,7 @@ void tst_MaskedDigitField::pasteWhileAnotherProgramHoldsTheClipboard()
     Request(request);
 
     QCOMPARE(errors_.size(), std::size_t(1));
-    try {
-        std::rethrow_exception(errors_.front());
-    } catch (const calc::Exception &e) {
-        QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("Cannot open clipboard"));
-    } catch (...) {
-        QFAIL("the error is not of the application's kinds");
-    }
+    QCOMPARE(ApplicationErrorText(errors_.front()), QStringLiteral("Cannot open clipboard"));
     CheckShown(QStringLiteral("123"));
     QCOMPARE(Selected(), Sel(0, 2));
 
@@ -832,13 +838,7 @@ void tst_MaskedDigitField::copyAndCutWhileAnotherProgramHoldsTheClipboard()
         QVERIFY2(held.Held(), "the other program could not open the clipboard");
         Request(request);
         QCOMPARE(errors_.size(), std::size_t(1));
-        try {
-            std::rethrow_exception(errors_.front());
-        } catch (const calc::Exception &e) {
-            QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("Cannot open clipboard"));
-        } catch (...) {
-            QFAIL("the error is not of the application's kinds");
-        }
+        QCOMPARE(ApplicationErrorText(errors_.front()), QStringLiteral("Cannot open clipboard"));
         CheckShown(QStringLiteral("123"));
         QCOMPARE(Selected(), Sel(0, 2));
     }
