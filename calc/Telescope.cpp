@@ -10,17 +10,25 @@
 namespace calc {
 namespace {
 
+// What the calculation puts into an input left without a digit, and whether a message says so
+// first; nothing for a result.
+struct EmptyDefault {
+    std::string_view text;
+    bool warn = false;
+};
+
 struct FieldDescription {
     Field field;
     std::string_view name;
     std::string_view initialText;
+    EmptyDefault whenEmpty = {};
 };
 
 constexpr std::array<FieldDescription, kFieldCount> kFields = {{
-    {Field::edDB, "edDB", "7  "},
-    {Field::edDK, "edDK", "3  "},
-    {Field::edOSB, "edOSB", "1  "},
-    {Field::edOSK, "edOSK", "20 "},
+    {Field::edDB, "edDB", "7  ", {"70", true}},
+    {Field::edDK, "edDK", "3  ", {"30", true}},
+    {Field::edOSB, "edOSB", "1  ", {"1", false}},
+    {Field::edOSK, "edOSK", "20 ", {"20", false}},
     {Field::edFRB, "edFRB", ""},
     {Field::edFRK, "edFRK", ""},
     {Field::edUT, "edUT", ""},
@@ -38,6 +46,19 @@ constexpr bool InFieldOrder()
     return true;
 }
 static_assert(InFieldOrder(), "kFields is indexed by Field");
+
+constexpr bool EveryInputHasADefault()
+{
+    for (Field input : kInputFields)
+        if (kFields[static_cast<std::size_t>(input)].whenEmpty.text.empty())
+            return false;
+    return true;
+}
+static_assert(EveryInputHasADefault(), "an empty input always gets a default");
+
+// The order in which empty inputs get their defaults: the silent ones first, then the two that
+// show a message, each message before its own default.
+constexpr std::array kFillOrder = {Field::edOSB, Field::edOSK, Field::edDB, Field::edDK};
 
 const FieldDescription &Describe(Field field) { return kFields[static_cast<std::size_t>(field)]; }
 
@@ -61,13 +82,14 @@ std::string T2(Extended x) { return NumberToText(x, 2, 4); }
 
 bool IsEmpty(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-void FillEmpty(TelescopeForm &form, Field field, std::string_view value, bool warn)
+void FillEmpty(TelescopeForm &form, Field field)
 {
     if (!IsEmpty(form.FieldText(field)))
         return;
-    if (warn)
+    const EmptyDefault &fill = Describe(field).whenEmpty;
+    if (fill.warn)
         form.ShowModalMessage(std::string(FieldName(field)) + " = \"\"!");
-    form.SetFieldText(field, value);
+    form.SetFieldText(field, fill.text);
 }
 
 // One step of the calculation: its reads in the order it makes them, and the write that ends it,
@@ -141,10 +163,8 @@ void Button1Click(TelescopeForm &form)
 {
     using enum Field;
 
-    FillEmpty(form, edOSB, "1", false);
-    FillEmpty(form, edOSK, "20", false);
-    FillEmpty(form, edDB, "70", true);
-    FillEmpty(form, edDK, "30", true);
+    for (Field input : kFillOrder)
+        FillEmpty(form, input);
 
     FocalLength(form, edOSB, edFRB);
     FocalLength(form, edOSK, edFRK);

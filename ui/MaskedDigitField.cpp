@@ -2,6 +2,7 @@
 
 #include "AppHooks.h"
 #include "Clipboard.h"
+#include "CopyToClipboard.h"
 #include "Errors.h"
 #include "MaskedText.h"
 #include "Sounds.h"
@@ -141,8 +142,8 @@ QMenu *MaskedDigitField::CreateContextMenu()
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, handler);
     };
-    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, [this] { Cut(); });
-    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { Copy(); });
+    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, [this] { ui::RunGuarded([this] { Cut(); }); });
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { ui::RunGuarded([this] { Copy(); }); });
     add("edit-paste", "&Paste", QKeySequence::Paste, selected || s.caret < kEnd,
         [this] { ui::RunGuarded([this] { Paste(QClipboard::Clipboard); }); });
     add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] { Erase(Qt::Key_Delete); });
@@ -205,9 +206,9 @@ void MaskedDigitField::HandleKey(const QKeyEvent *e)
 {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     if (IsCopy(e))
-        return Copy();
+        return ui::RunGuarded([this] { Copy(); });
     if (IsCut(e))
-        return Cut();
+        return ui::RunGuarded([this] { Cut(); });
     if (IsPaste(e))
         return ui::RunGuarded([this] { Paste(QClipboard::Clipboard); });
 
@@ -348,12 +349,12 @@ void MaskedDigitField::Paste(QClipboard::Mode mode)
     PlaceCursor(place);
 }
 
-void MaskedDigitField::Copy() const
+void MaskedDigitField::Copy()
 {
     const Selection s = CurrentSelection();
     if (s.Length() == 0)
         return;
-    QGuiApplication::clipboard()->setText(shown_.mid(s.Start(), s.Length()));
+    ui::CopyToClipboard(shown_.mid(s.Start(), s.Length()), *this);
 }
 
 void MaskedDigitField::Cut()

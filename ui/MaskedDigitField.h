@@ -86,7 +86,9 @@ private:
     void Erase(int key);
     void Escape();
     void Paste(QClipboard::Mode mode);
-    void Copy() const;
+    // Copy and cut raise "Cannot open clipboard" and the like (CopyToClipboard.h); a cut that could
+    // not copy blanks nothing.
+    void Copy();
     void Cut();
     void SelectAll();
 

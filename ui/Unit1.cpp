@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "BuildSettings.h"
-#include "Captions.h"
+#include "CopyToClipboard.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
 #include "NumberText.h"
@@ -9,24 +9,22 @@
 #include "WebAddress.h"
 #include "ui_Unit1.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
 namespace {
 
-// Where each field is on the window: its box (an input or a result), the caption of its line in
-// the copied results, the label that shows its unit (none for the two ratios), and whether its
-// working ends with that unit (a length or an angle does; a count of times or a magnitude would
+// Where each field is on the window: its box (an input or a result), its caption (the line of the
+// copied results, and with the unit the box's accessible name), the label that shows its unit (none
+// for the two ratios), and whether its working ends with that unit (a length or an angle does; a count of times or a magnitude would
 // only repeat the formula's letter). Every way between a field and the window goes through this table.
 struct FieldPlace {
     calc::Field field;
     MaskedDigitField *Ui_TForm1::*input; // exactly one of input and output is set
     OutputBox *Ui_TForm1::*output;
     const char *caption;
-    QLabel *Ui_TForm1::*unit;
+    Caption *Ui_TForm1::*unit;
     bool unitInWorking = false;
 };
 
@@ -71,20 +69,26 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui::ApplyStoredFonts(*this);
 
     for (const FieldPlace &place : kFieldPlaces) {
+        const QString unit = place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString();
+        QWidget *box = nullptr;
         if (place.input != nullptr) {
             MaskedDigitField *input = ui_.get()->*place.input;
             input->SetText(calc::InitialText(place.field));
             input->installEventFilter(this);
+            box = input;
         } else {
             // The tooltip names the unit shown right of the box.
-            (ui_.get()->*place.output)->SetUnit(place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString());
+            (ui_.get()->*place.output)->SetUnit(unit);
+            box = ui_.get()->*place.output;
         }
+        // What a screen reader names the box: the caption and the unit as the window shows them.
+        const QString caption = QString::fromUtf8(place.caption);
+        box->setAccessibleName(unit.isEmpty() ? caption : caption + QStringLiteral(", ") + unit);
     }
     ui_->Button1->installEventFilter(this);
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
-    ui::DrawCaptionsThePlatformWay(*this);
     ui::FitSelfSizingLabels(*this);
 
     resultsMenu_ = new QMenu(this);
@@ -120,19 +124,31 @@ void TForm1::SetFieldText(calc::Field field, std::string_view text)
 
 void TForm1::ShowModalMessage(std::string_view text) { ui::ShowMessage(text); }
 
-void TForm1::RecordWorking(calc::Field result, calc::Working working)
+QString TForm1::WorkingText(calc::Field result, const calc::Working &working) const
 {
     const FieldPlace &place = PlaceOf(result);
-    OutputBox *box = ui_.get()->*place.output;
-    QStringList lines{ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString())};
+    return ui::WorkingLine(working, place.unitInWorking ? (ui_.get()->*place.unit)->text() : QString());
+}
+
+void TForm1::RecordWorking(calc::Field result, calc::Working working)
+{
+    (ui_.get()->*PlaceOf(result).output)->ShowWorking({WorkingText(result, working)});
     runWorkings_[static_cast<std::size_t>(result)] = std::move(working);
-    if (result == calc::Field::edUT) {
-        // The diameter is final by now: the defaults are put in before any result is written.
-        runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(result));
-        if (runUseful_)
-            lines += ui::UsefulMagnificationLines(*runUseful_);
-    }
-    box->ShowWorking(lines);
+}
+
+void TForm1::ExplainMagnification()
+{
+    // From the fields as the run left them, whatever the order of its steps: only a magnification
+    // this run wrote is explained, beside the diameter it ran with.
+    const auto magnification = static_cast<std::size_t>(calc::Field::edUT);
+    if (!runWorkings_[magnification])
+        return;
+    runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(calc::Field::edUT));
+    if (!runUseful_)
+        return;
+    QStringList lines{WorkingText(calc::Field::edUT, *runWorkings_[magnification])};
+    lines += ui::UsefulMagnificationLines(*runUseful_);
+    (ui_.get()->*PlaceOf(calc::Field::edUT).output)->ShowWorking(lines);
 }
 
 QString TForm1::CopiedText() const
@@ -159,7 +175,7 @@ void TForm1::CopyResults()
 {
     const QString text = CopiedText();
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        ui::RunGuarded([&] { ui::CopyToClipboard(text, *this); });
 }
 
 void TForm1::ShowResultsMenu(QPoint globalPos)
@@ -205,6 +221,7 @@ void TForm1::Button1Click()
             (ui_.get()->*place.output)->ForgetWorking();
 
     ui::RunGuarded([this] { calc::Button1Click(*this); });
+    ExplainMagnification();
 
     for (calc::Field input : calc::kInputFields)
         runInputs_[static_cast<std::size_t>(input)] = ui::FromFieldText(calc::TrimText(FieldText(input)));
