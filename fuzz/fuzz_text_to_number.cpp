@@ -8,12 +8,13 @@
 //    not the C library's reader, which the conversion itself calls for long texts;
 //  - the floating-point control word is unchanged and no fault flag is left behind;
 //  - TrimText removes exactly the bytes 0 to 32 at both ends.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
+#include "LongDouble.h"
 
 #include <cfenv>
 #include <cmath>
@@ -108,7 +109,7 @@ void CheckReading(std::string_view text, char separator)
     const Scanned scanned = Scan(text, separator);
     const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
     bool rejected = false;
-    Extended value = 0;
+    Extended value(0);
     std::feclearexcept(FE_ALL_EXCEPT); // what matters is what this call leaves
     try {
         value = calc::TextToNumber(text);
@@ -117,7 +118,7 @@ void CheckReading(std::string_view text, char separator)
         if (error.Message() != message)
             Fail("message \"" + error.Message() + "\"", text, separator);
     }
-    if (testsupport::FaultsPending() || calc::x87::ControlWord() != calc::kArithmeticControlWord)
+    if (testsupport::FaultsPending() || !testsupport::ArithmeticModeIntact())
         Fail("floating-point state disturbed", text, separator);
 
     if (!scanned.valid) {
@@ -125,7 +126,7 @@ void CheckReading(std::string_view text, char separator)
             Fail("invalid text accepted", text, separator);
         return;
     }
-    const Extended reference = exact::NearestExtended(scanned.digits, scanned.x);
+    const long double reference = exact::NearestExtended(scanned.digits, scanned.x);
     // N below 10^4932 is within the range; only a longer one needs a look.
     const bool integerBeyondRange =
         scanned.integerDigits > 4932 && std::isinf(exact::NearestExtended(scanned.digits, scanned.trailing));
@@ -139,9 +140,9 @@ void CheckReading(std::string_view text, char separator)
     if (integerBeyondRange)
         Fail("mantissa beyond the range as one integer accepted", text, separator);
     const Extended magnitude = scanned.negative ? -value : value;
-    if (value != 0 && std::signbit(value) != scanned.negative)
+    if (value != 0 && calc::FieldsOf(value).Negative() != scanned.negative)
         Fail("wrong sign", text, separator);
-    if (magnitude != reference)
+    if (magnitude != testsupport::Ext(reference))
         Fail("not the nearest extended number", text, separator);
 }
 

@@ -1,5 +1,6 @@
 # Functions shared by the scripts that build: sourcing this file runs nothing. Every build is a
-# preset of CMakePresets.json (release, default, asan, fuzz), each in its own folder, so that
+# preset of CMakePresets.json (release, default, software, asan, fuzz, fuzz-software), each in its
+# own folder, so that
 #   cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 # by hand is what these scripts run.
 
@@ -60,15 +61,24 @@ soak_check() {
     echo "soak: resident memory grew by $(awk -v g="$growth" 'BEGIN { print g + 0 }') kB (at most $limit)"
 }
 
-# The fuzz build with clang's libFuzzer, then each target for SECONDS, from the committed seeds;
-# new inputs collect in the build folder, and a failing input is kept there as an artifact.
+# The build on the extended arithmetic in software (the software preset), and every test on it.
+software_tests() {
+    build_preset software && test_preset software
+}
+
+# A fuzz build with clang's libFuzzer (PRESET: fuzz, or fuzz-software for the core on the software
+# arithmetic), then each of its TARGETS (all three when none is named) for SECONDS, from the
+# committed seeds; new inputs collect in the build folder, and a failing input is kept there as an
+# artifact.
 fuzz_runs() {
-    local seconds=$1
+    local seconds=$1 preset=${2:-fuzz}
+    shift $(($# < 2 ? $# : 2))
     local root
     root=$(project_root)
-    local dir=$root/build-fuzz
-    local targets=(text_to_number number_to_text masked_field)
-    build_preset fuzz || return 1
+    local dir=$root/build-$preset
+    local targets=("$@")
+    [ ${#targets[@]} -gt 0 ] || targets=(text_to_number number_to_text masked_field)
+    build_preset "$preset" || return 1
     mkdir -p "$dir/artifacts"
     local target log
     for target in "${targets[@]}"; do
@@ -82,6 +92,6 @@ fuzz_runs() {
             echo "fuzz_$target failed; the input is in $dir/artifacts" >&2
             return 1
         fi
-        echo "fuzz_$target: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions in ${seconds} s"
+        echo "fuzz_$target ($preset): $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions in ${seconds} s"
     done
 }

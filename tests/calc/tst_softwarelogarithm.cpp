@@ -199,6 +199,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        if (arguments_ == 0)
+            return;
         qInfo("%llu arguments: the software logarithm correctly rounded on all; the x87's FYL2X differs from the "
               "correctly rounded product on %llu (%.3f %%)",
               arguments_, x87Differences_, arguments_ == 0 ? 0.0 : 100.0 * double(x87Differences_) / double(arguments_));
@@ -289,6 +291,31 @@ private slots:
         QCOMPARE(software.kind.isEmpty() ? Hex(software.value) : software.kind, expected);
         QCOMPARE(x87.kind.isEmpty() ? Hex(x87.value) : x87.kind, expected);
         QCOMPARE(software.message, x87.message);
+    }
+
+    // Products worked out apart (exact decimal arithmetic): L * log2(1000) lies 0.547 units above
+    // 3, so the result is 3 and a unit, not 3; L * log2(20) 0.615 units above the significand
+    // ...DE6; and an argument where this machine's FYL2X was measured a unit off. What the x87
+    // gives is reported, not required, since processors differ.
+    void knownProducts_data()
+    {
+        QTest::addColumn<Fields>("x");
+        QTest::addColumn<Fields>("expected");
+        QTest::newRow("1000: 3 and a unit") << Fields{0xFA00000000000000, kExponentBias + 9}
+                                            << Fields{0xC000000000000001, kExponentBias + 1};
+        QTest::newRow("20: the calculation's first magnification")
+            << Fields{0xA000000000000000, kExponentBias + 4} << Fields{0xA68826A13EF3FDE7, kExponentBias};
+        QTest::newRow("a unit below FYL2X's result here")
+            << Fields{0xDFB8B90000000000, 0x4032} << Fields{0xF9853BBCC936F368, 0x4002};
+    }
+
+    void knownProducts()
+    {
+        QFETCH(Fields, x);
+        QFETCH(Fields, expected);
+        QCOMPARE(Hex(reference_.Log10(x)), Hex(expected));
+        QCOMPARE(Hex(SoftwareLog10(x).value), Hex(expected));
+        qInfo("FYL2X gives %s", qPrintable(Hex(X87Log10(x).value)));
     }
 
     // The calculation's own logarithms: for every pair of optical powers from 1 to 100, under both
