@@ -81,11 +81,12 @@ private:
 
 static_assert(std::endian::native == std::endian::little, "the x87's memory layout is little-endian");
 static_assert(std::is_trivially_copyable_v<Extended> && sizeof(Extended) == 16);
-// The significand's lowest byte first, the sign and exponent from the ninth byte on.
-static_assert(std::bit_cast<std::array<unsigned char, sizeof(Extended)>>(
-                  Extended::FromFields({0x0807060504030201, 0x0A09}))[0] == 0x01 &&
-              std::bit_cast<std::array<unsigned char, sizeof(Extended)>>(
-                  Extended::FromFields({0x0807060504030201, 0x0A09}))[9] == 0x0A);
+// The significand's lowest byte first, the sign and exponent from the ninth byte on. (The builtin
+// behind std::bit_cast, which the standard library of some WebAssembly toolchains lacks.)
+static_assert(__builtin_bit_cast(std::array<unsigned char, sizeof(Extended)>,
+                                 Extended::FromFields({0x0807060504030201, 0x0A09}))[0] == 0x01 &&
+              __builtin_bit_cast(std::array<unsigned char, sizeof(Extended)>,
+                                 Extended::FromFields({0x0807060504030201, 0x0A09}))[9] == 0x0A);
 
 // Nothing to set up or keep: the software arithmetic has no mode that anything could change and
 // no flag that an operation could leave behind. Both exist for the code above, which runs on

@@ -6,6 +6,7 @@
 #include "ExtendedArithmetic.h"
 #include "ExtendedQtTest.h"
 #include "LongDouble.h"
+#include "PowersOfTen.h"
 #include "TestSupport.h"
 #include "X87.h"
 
@@ -28,6 +29,7 @@ constexpr Extended kInfinity = FromFields(extended80::kPositiveInfinity);
 
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(calc::Extended)
+Q_DECLARE_METATYPE(calc::extended80::Fields)
 
 class TestArithmetic : public QObject {
     Q_OBJECT
@@ -126,6 +128,34 @@ private slots:
         std::snprintf(text, sizeof text, "%.14Le", testsupport::LongDoubleOf(magnitude));
         QCOMPARE(QString(text), QString("8.60514997831991e+00"));
         QCOMPARE(Log10(100), Extended(2));
+    }
+
+    // The constants the core builds from fields are the numbers the compiler reads from the same
+    // decimal literals (correctly rounded): a fraction rounded to nearest, and exact powers of ten.
+    void constantsAreTheNearestNumbers_data()
+    {
+        QTest::addColumn<calc::extended80::Fields>("built");
+        QTest::addColumn<calc::extended80::Fields>("literal");
+        using calc::extended80::NearestToRatio;
+        using testsupport::FieldsOfLongDouble;
+        QTest::newRow("2.1, the limiting magnitude's constant") << NearestToRatio(21, 10) << FieldsOfLongDouble(2.1L);
+        QTest::newRow("0.1 rounds up") << NearestToRatio(1, 10) << FieldsOfLongDouble(0.1L);
+        QTest::newRow("100 / 3") << NearestToRatio(100, 3) << FieldsOfLongDouble(100.0L / 3);
+        QTest::newRow("2 / 3, a tie-free round up") << NearestToRatio(2, 3) << FieldsOfLongDouble(2.0L / 3);
+        QTest::newRow("2^64 - 1, exact") << NearestToRatio(~0ULL, 1) << FieldsOfLongDouble(18446744073709551615.0L);
+        QTest::newRow("2^-62, exact") << NearestToRatio(1, 1ULL << 62) << FieldsOfLongDouble(0x1p-62L);
+        QTest::newRow("10^0") << powers::kExtendedFields[0] << FieldsOfLongDouble(1.0L);
+        QTest::newRow("10^19, the last below 2^64") << powers::kExtendedFields[19] << FieldsOfLongDouble(1e19L);
+        QTest::newRow("10^20") << powers::kExtendedFields[20] << FieldsOfLongDouble(1e20L);
+        QTest::newRow("10^27, the last exact") << powers::kExtendedFields[27] << FieldsOfLongDouble(1e27L);
+    }
+
+    void constantsAreTheNearestNumbers()
+    {
+        QFETCH(calc::extended80::Fields, built);
+        QFETCH(calc::extended80::Fields, literal);
+        QCOMPARE(built.significand, literal.significand);
+        QCOMPARE(built.signExponent, literal.signExponent);
     }
 
     void errorKindsFormOneTree()

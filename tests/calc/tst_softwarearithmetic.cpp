@@ -6,6 +6,7 @@
 // exact quotients). Each pair is also compared both ways with == < <= > >= !=, negated, and its
 // bits converted as integers. The encodings the x87 no longer supports stay out of the comparison;
 // what the software does with them is checked on its own, as SoftwareArithmetic.h describes it.
+#include "ArithmeticOutcome.h"
 #include "Errors.h"
 #include "ExtendedQtTest.h"
 #include "SoftwareArithmetic.h"
@@ -41,37 +42,10 @@ struct Pair {
     Fields a, b;
 };
 
-// What an operation gave: its fields, or the error it raised.
-struct Outcome {
-    Fields value{0, 0};
-    QString kind; // empty when it succeeded
-    QString message;
-
-    bool operator==(const Outcome &other) const
-    {
-        return kind == other.kind && message == other.message && (!kind.isEmpty() || value == other.value);
-    }
-};
-
-QString Hex(Fields f)
-{
-    return QString::asprintf("%04x:%016llx", f.signExponent, static_cast<unsigned long long>(f.significand));
-}
-
-QString Describe(const Outcome &outcome)
-{
-    return outcome.kind.isEmpty() ? Hex(outcome.value) : outcome.kind + " \"" + outcome.message + "\"";
-}
-
-template <class Run>
-Outcome Capture(Run run)
-{
-    try {
-        return {run(), {}, {}};
-    } catch (const Exception &error) {
-        return {{0, 0}, error.KindName(), QString::fromStdString(error.Message())};
-    }
-}
+using Outcome = testsupport::ArithmeticOutcome;
+using testsupport::Capture;
+using testsupport::Describe;
+using testsupport::Hex;
 
 Outcome OnX87(Operation operation, Pair p)
 {

@@ -6,6 +6,7 @@
 // result must be that correctly rounded product every time. The x87's FYL2X, which is not correctly
 // rounded, is measured against the same reference and the rate of its differences reported. The
 // faults and special values are those of FYL2X on both.
+#include "ArithmeticOutcome.h"
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "ExtendedQtTest.h"
@@ -81,10 +82,7 @@ private:
     mpfr_t log10Of2_, result_;
 };
 
-QString Hex(Fields f)
-{
-    return QString::asprintf("%04x:%016llx", f.signExponent, static_cast<unsigned long long>(f.significand));
-}
+using testsupport::Hex;
 
 Fields Neighbour(Fields x, int steps)
 {
@@ -164,21 +162,8 @@ std::vector<Fields> Arguments(Source source, int count, std::uint64_t stream)
     return arguments;
 }
 
-struct Outcome {
-    Fields value{0, 0};
-    QString kind;
-    QString message;
-};
-
-template <class Run>
-Outcome Capture(Run run)
-{
-    try {
-        return {run(), {}, {}};
-    } catch (const Exception &error) {
-        return {{0, 0}, error.KindName(), QString::fromStdString(error.Message())};
-    }
-}
+using Outcome = testsupport::ArithmeticOutcome;
+using testsupport::Capture;
 
 Outcome X87Log10(Fields x) { return Capture([&] { return x87::FieldsOf(x87::Log10(x87::FromFields(x))); }); }
 Outcome SoftwareLog10(Fields x) { return Capture([&] { return software::Log10(software::FromFields(x)).Fields(); }); }
