@@ -36,7 +36,11 @@ Listing Run(const char *relative)
     output += program.readAllStandardOutput();
     if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
         listing.failure = QString("%1 ended with %2 (%3)").arg(relative).arg(program.exitCode()).arg(program.errorString());
+    // Lines end in LF, or in CR LF where the C run-time writes text so (Windows).
     listing.lines = output.split('\n');
+    for (QByteArray &line : listing.lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
     return listing;
 }
 
