@@ -27,6 +27,8 @@ inline constexpr int kSignificandBits = 64;
 inline constexpr int kSignificandShift = kSignificandBits - 1;
 inline constexpr int kMinNormalField = 1;
 inline constexpr int kMaxFiniteField = 0x7FFE;
+// The weight of the last bit of every subnormal and of the smallest normals: 2^-16445.
+inline constexpr int kLowestBitExponent = kMinNormalField - kExponentBias - kSignificandShift;
 
 struct Fields {
     std::uint64_t significand;

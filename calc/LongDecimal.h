@@ -1,7 +1,9 @@
 // The correctly rounded reading of the digit strings that TextToNumber does not read exactly by
 // itself (more than 19 significant digits, or far from 1). Which reader stands behind it goes with
 // the arithmetic (calc/CMakeLists.txt): the C library's (platform/DecimalReader.h) beside the x87
-// arithmetic, the core's own beside the software one.
+// arithmetic, the core's own (DecimalReading.h) beside the software one; both are correctly
+// rounded, so they give the same bits, and the software build is how the tests compare them on
+// every text of the calculation.
 #pragma once
 
 #include "ExtendedArithmetic.h"

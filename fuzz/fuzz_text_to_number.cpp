@@ -7,8 +7,14 @@
 //    decimal reference (ExactDecimal.h) works it out from the significant digits and the exponent:
 //    not the C library's reader, which the conversion itself calls for long texts;
 //  - the floating-point control word is unchanged and no fault flag is left behind;
-//  - TrimText removes exactly the bytes 0 to 32 at both ends.
+//  - TrimText removes exactly the bytes 0 to 32 at both ends;
+//  - the exact digit reading (ReadDecimalExactly) gives the bits of the C library's correctly
+//    rounded reader (platform::ReadDecimal) and of the exact reference, both on the significant
+//    digits of every text of the syntax and on the input taken as a digit string of its own: each
+//    byte after the first two one digit (its value modulo 10), the first two the value's lead.
 #include "ArithmeticState.h"
+#include "DecimalReader.h"
+#include "DecimalReading.h"
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
@@ -146,6 +152,36 @@ void CheckReading(std::string_view text, char separator)
         Fail("not the nearest extended number", text, separator);
 }
 
+void CheckDigitReading(const std::string &digits, std::int64_t exponent, std::string_view text)
+{
+    const calc::extended80::Fields read = calc::ReadDecimalExactly(digits, exponent);
+    const exact::Bits library = exact::BitsOf(platform::ReadDecimal(digits, exponent));
+    const exact::Bits reference = exact::BitsOf(exact::NearestExtended(digits, exponent));
+    if (read.significand != library.significand || read.signExponent != library.signExponent)
+        Fail("exact digit reading differs from the C library's reader (exponent " + std::to_string(exponent) + ")",
+             text, '.');
+    if (read.significand != reference.significand || read.signExponent != reference.signExponent)
+        Fail("exact digit reading differs from the exact reference (exponent " + std::to_string(exponent) + ")",
+             text, '.');
+}
+
+void CheckDigitReadings(std::string_view text)
+{
+    const Scanned scanned = Scan(text, '.');
+    if (scanned.valid && !scanned.digits.empty())
+        CheckDigitReading(scanned.digits, scanned.x, text);
+    if (text.size() < 3)
+        return;
+    // The lead puts the value in [10^(lead - 1), 10^lead): -4999 to 4999 reaches past both ends of
+    // the range.
+    const auto lead = static_cast<std::int16_t>(static_cast<unsigned char>(text[0]) |
+                                                static_cast<unsigned char>(text[1]) << 8) % 5000;
+    std::string digits;
+    for (unsigned char byte : text.substr(2))
+        digits += static_cast<char>('0' + byte % 10);
+    CheckDigitReading(digits, lead - static_cast<std::int64_t>(digits.size()), text);
+}
+
 void CheckTrimming(std::string_view text)
 {
     std::size_t begin = 0, end = text.size();
@@ -171,5 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckReading(text, '.');
     CheckReading(text, ',');
     CheckTrimming(text);
+    CheckDigitReadings(text);
     return 0;
 }
