@@ -262,8 +262,9 @@ Fields Log10Fields(Fields x, unsigned &faults)
         return *result;
     if (const std::optional<Fields> result = RoundedProduct<kSecondLimbs>(e, s))
         return *result;
-    // At the last precision the value decides even within its error bound of a halfway point,
-    // 2^-690 of the result: no argument is known to come near that.
+    // At the last precision the value decides even within its error bound of a halfway point:
+    // 2^69 of the product's units against a last place of at least 2^704 of them, so within 2^-635
+    // of a unit in the last place. No argument is known to come near that.
     return *RoundedProduct<kLastLimbs>(e, s, true);
 }
 
