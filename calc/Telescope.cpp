@@ -72,7 +72,7 @@ constexpr Extended kResolutionArcsecondMillimetres = 140;
 // Limiting magnitude m = 5 log10(M) + 2.1: five magnitudes for each tenfold magnification.
 constexpr Extended kMagnitudePerDecade = 5;
 // The constant of the limiting magnitude formula: the extended number nearest to 2.1.
-constexpr Extended kMagnitudeOffset = 2.1L;
+constexpr Extended kMagnitudeOffset = FromFields(extended80::NearestToRatio(21, 10));
 
 // Every read converts the field's current text afresh: nothing is cached between uses.
 Extended V(const TelescopeForm &form, Field field) { return TextToNumber(form.FieldText(field)); }

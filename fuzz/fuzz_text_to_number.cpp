@@ -12,6 +12,7 @@
 //    rounded reader (platform::ReadDecimal) and of the exact reference, both on the significant
 //    digits of every text of the syntax and on the input taken as a digit string of its own: each
 //    byte after the first two one digit (its value modulo 10), the first two the value's lead.
+#include "ArithmeticState.h"
 #include "DecimalReader.h"
 #include "DecimalReading.h"
 #include "Errors.h"
@@ -19,7 +20,7 @@
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
+#include "LongDouble.h"
 
 #include <cfenv>
 #include <cmath>
@@ -114,7 +115,7 @@ void CheckReading(std::string_view text, char separator)
     const Scanned scanned = Scan(text, separator);
     const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
     bool rejected = false;
-    Extended value = 0;
+    Extended value(0);
     std::feclearexcept(FE_ALL_EXCEPT); // what matters is what this call leaves
     try {
         value = calc::TextToNumber(text);
@@ -123,7 +124,7 @@ void CheckReading(std::string_view text, char separator)
         if (error.Message() != message)
             Fail("message \"" + error.Message() + "\"", text, separator);
     }
-    if (testsupport::FaultsPending() || calc::x87::ControlWord() != calc::kArithmeticControlWord)
+    if (testsupport::FaultsPending() || !testsupport::ArithmeticModeIntact())
         Fail("floating-point state disturbed", text, separator);
 
     if (!scanned.valid) {
@@ -131,7 +132,7 @@ void CheckReading(std::string_view text, char separator)
             Fail("invalid text accepted", text, separator);
         return;
     }
-    const Extended reference = exact::NearestExtended(scanned.digits, scanned.x);
+    const long double reference = exact::NearestExtended(scanned.digits, scanned.x);
     // N below 10^4932 is within the range; only a longer one needs a look.
     const bool integerBeyondRange =
         scanned.integerDigits > 4932 && std::isinf(exact::NearestExtended(scanned.digits, scanned.trailing));
@@ -145,9 +146,9 @@ void CheckReading(std::string_view text, char separator)
     if (integerBeyondRange)
         Fail("mantissa beyond the range as one integer accepted", text, separator);
     const Extended magnitude = scanned.negative ? -value : value;
-    if (value != 0 && std::signbit(value) != scanned.negative)
+    if (value != 0 && calc::FieldsOf(value).Negative() != scanned.negative)
         Fail("wrong sign", text, separator);
-    if (magnitude != reference)
+    if (magnitude != testsupport::Ext(reference))
         Fail("not the nearest extended number", text, separator);
 }
 

@@ -1,5 +1,6 @@
 # Functions shared by the scripts that build: sourcing this file runs nothing. Every build is a
-# preset of CMakePresets.json (release, default, asan, fuzz), each in its own folder, so that
+# preset of CMakePresets.json (release, default, software, asan, fuzz, fuzz-software), each in its
+# own folder, so that
 #   cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 # by hand is what these scripts run.
 
@@ -63,7 +64,8 @@ soak_check() {
 
 # Each benchmark script once, briefly and with no figure judged, so that a benchmark that no longer
 # builds or runs fails the run the day it breaks. bench_scripts_once linux: the start-up benchmark of
-# the default build (one launch of each program, one second idle); bench_scripts_once windows: the
+# the default build (one launch of each program, one second idle) and the two arithmetics side by side
+# (one short run of each benchmark); bench_scripts_once windows: the
 # Windows start-up benchmark, which builds the reference program and compares the sizes first (after
 # scripts/build-windows).
 bench_scripts_once() {
@@ -72,7 +74,8 @@ bench_scripts_once() {
     case $1 in
     linux)
         bash "$root/scripts/install-deps.sh" libx11-dev libxext-dev &&
-            "$root/bench/startup-bench.sh" "$root/build" 1 1
+            "$root/bench/startup-bench.sh" "$root/build" 1 1 &&
+            REPETITIONS=1 MIN_TIME=0.01 "$root/bench/arithmetic-bench.sh" "$root/build"
         ;;
     windows)
         bash "$root/scripts/install-deps.sh" x11-utils && "$root/bench/windows-startup.sh" 1
@@ -80,15 +83,24 @@ bench_scripts_once() {
     esac
 }
 
-# The fuzz build with clang's libFuzzer, then each target for SECONDS, from the committed seeds;
-# new inputs collect in the build folder, and a failing input is kept there as an artifact.
+# The build on the extended arithmetic in software (the software preset), and every test on it.
+software_tests() {
+    build_preset software && test_preset software
+}
+
+# A fuzz build with clang's libFuzzer (PRESET: fuzz, or fuzz-software for the core on the software
+# arithmetic), then each of its TARGETS (all three when none is named) for SECONDS, from the
+# committed seeds; new inputs collect in the build folder, and a failing input is kept there as an
+# artifact.
 fuzz_runs() {
-    local seconds=$1
+    local seconds=$1 preset=${2:-fuzz}
+    shift $(($# < 2 ? $# : 2))
     local root
     root=$(project_root)
-    local dir=$root/build-fuzz
-    local targets=(text_to_number number_to_text masked_field)
-    build_preset fuzz || return 1
+    local dir=$root/build-$preset
+    local targets=("$@")
+    [ ${#targets[@]} -gt 0 ] || targets=(text_to_number number_to_text masked_field)
+    build_preset "$preset" || return 1
     mkdir -p "$dir/artifacts"
     local target log
     for target in "${targets[@]}"; do
@@ -102,6 +114,6 @@ fuzz_runs() {
             echo "fuzz_$target failed; the input is in $dir/artifacts" >&2
             return 1
         fi
-        echo "fuzz_$target: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions in ${seconds} s"
+        echo "fuzz_$target ($preset): $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions in ${seconds} s"
     done
 }

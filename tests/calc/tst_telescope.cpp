@@ -1,11 +1,11 @@
 // The telescope calculation on in-memory fields: results to the character, the order of messages,
 // writes and errors, and the fields' state after each failure.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
 
 #include <QTest>
 
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(Outputs(form), outputs);
         QCOMPARE(Messages(form), messages);
         QVERIFY(!testsupport::FaultsPending());
-        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
+        QVERIFY(testsupport::ArithmeticModeIntact());
     }
 
     void defaultsStayInTheInputs()

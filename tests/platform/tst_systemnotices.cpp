@@ -3,6 +3,7 @@
 // text uses it. The settings are changed as the regional settings dialog changes them. It also
 // tells of new colours and of a screen of another scale.
 #include "Errors.h"
+#include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "SystemNotices.h"
 #include "UserLocale.h"
@@ -110,7 +111,7 @@ private slots:
             seen = calc::DecimalSeparator();
         }
         QCOMPARE(seen, ',');
-        QCOMPARE(calc::TextToNumber("2,5"), 2.5L);
+        QCOMPARE(calc::TextToNumber("2,5"), calc::Div(5, 2));
         QVERIFY_THROWS_EXCEPTION(calc::EConvertError, calc::TextToNumber("2.5"));
     }
 
