@@ -84,19 +84,20 @@ void ReportError(std::exception_ptr error)
     std::string text;
     const char *fullStop = "";
     try {
-        text = UnshownErrorText(error, showFailure);
+        // In the encoding every report writes, so that a character the box shows reads alike here.
+        text = ApplicationTitle().toStdString() + ": " + Utf8FromEightBit(UnshownErrorText(error, showFailure));
     } catch (...) {
         text = DescribeReportFailure(std::current_exception()).message; // moved: allocates nothing
         fullStop = ".";
     }
-    std::fprintf(stderr, "%s: %s%s\n", ApplicationTitle().toLocal8Bit().constData(), text.c_str(), fullStop);
+    std::fprintf(stderr, "%s%s\n", text.c_str(), fullStop);
 }
 
 void ReportFatalError(std::exception_ptr error, const void *address)
 {
     std::string text;
+    ErrorDescription description{"Exception", ""};
     try {
-        ErrorDescription description{"Exception", ""};
         if (error) {
             description = DescribeError(error);
             if (address == nullptr) {
@@ -110,9 +111,11 @@ void ReportFatalError(std::exception_ptr error, const void *address)
         }
         text = FatalReportText(description, platform::LocateCode(address));
     } catch (...) {
+        // The error's own kind and message stay; what kept the full report from being composed
+        // follows them.
         const ErrorDescription failure = DescribeReportFailure(std::current_exception());
         try {
-            text = "Exception " + failure.kindName + ".\r\n" + FatalMessageText(failure.message) + "\r\n";
+            text = FatalFallbackText(description, failure);
         } catch (...) {
             text = "Exception EOutOfMemory.\r\nOut of memory.\r\n";
         }
@@ -123,6 +126,7 @@ void ReportFatalError(std::exception_ptr error, const void *address)
         // one must read "Application Error" alone, and the program ends right after.
         QGuiApplication::setApplicationDisplayName(QString());
         // The box breaks lines at LF; the CR of each CR LF would only show as a stray glyph.
+        // The text is UTF-8 (FatalReportText), as standard error gets it below.
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
                         QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                         QMessageBox::Ok);

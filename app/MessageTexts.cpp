@@ -79,6 +79,11 @@ std::string UnshownErrorText(std::exception_ptr error, std::exception_ptr showFa
 
 std::string ErrorBoxText(std::string_view message) { return calc::ErrorBoxText(message); }
 
+std::string Utf8FromEightBit(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+}
+
 std::string FatalMessageText(std::string_view message)
 {
     std::string text(message);
@@ -109,6 +114,12 @@ std::string FatalReportText(const ErrorDescription &error, const platform::CodeL
     if (cut.size() == static_cast<qsizetype>(kFatalReportLimit) && cut.back().isHighSurrogate())
         cut.chop(1);
     return cut.toStdString();
+}
+
+std::string FatalFallbackText(const ErrorDescription &error, const ErrorDescription &failure)
+{
+    return "Exception " + Utf8FromEightBit(error.kindName) + ".\r\n" + Utf8FromEightBit(FatalMessageText(error.message))
+        + (error.message.empty() ? "" : " ") + Utf8FromEightBit(FatalMessageText(failure.message)) + "\r\n";
 }
 
 } // namespace app

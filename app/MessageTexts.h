@@ -47,6 +47,11 @@ std::string ErrorBoxText(std::string_view message);
 //   (std::runtime_error("disk on fire"), bad_alloc) -> "disk on fire. The error box could not be shown: Out of memory."
 std::string UnshownErrorText(std::exception_ptr error, std::exception_ptr showFailure);
 
+// The one encoding of what a report writes to standard error: UTF-8, each byte of the 8-bit text
+// standing for the character of that code, as the boxes show it:
+//   "100\xB5" -> "100\xC2\xB5" (100µ)
+std::string Utf8FromEightBit(std::string_view text);
+
 // The fatal report's rule: a full stop unless the message is empty or already ends in one.
 //   "Stop!" -> "Stop!.",  "Done." -> "Done.",  "" -> ""
 std::string FatalMessageText(std::string_view message);
@@ -64,6 +69,13 @@ QString MessageClipboardText(const QString &caption, const QString &text);
 // keeps its name as the file is named ("Телескоп.exe"); each byte of the 8-bit message and kind
 // name stands for the character of that code, as the error box shows them.
 std::string FatalReportText(const ErrorDescription &error, const platform::CodeLocation &where);
+
+// The fatal report's text when composing FatalReportText failed with `failure` (described by
+// DescribeReportFailure): the error's kind and message are kept, what went wrong follows. UTF-8 as
+// FatalReportText:
+//   {"EZeroDivide", "Floating point division by zero"}, {"EOutOfMemory", "Out of memory"}
+//     -> "Exception EZeroDivide.\r\nFloating point division by zero. Out of memory.\r\n"
+std::string FatalFallbackText(const ErrorDescription &error, const ErrorDescription &failure);
 
 inline constexpr std::size_t kFatalReportLimit = 1023;
 inline constexpr int kErrorBoxCaptionLimit = 255;

@@ -1,9 +1,8 @@
 #include "Messages.h"
 
 #include "BuildSettings.h"
-#include "Clipboard.h"
+#include "CopyToClipboard.h"
 #include "ErrorReport.h"
-#include "Errors.h"
 #include "MessageTexts.h"
 #include "ModalScope.h"
 #include "Sounds.h"
@@ -125,8 +124,11 @@ private:
                 return false;
             platform::DefaultSound();
             // A failure is reported over the message, which stays open.
-            if (!platform::WriteClipboardText(MessageClipboardText(windowTitle(), label_->text()), this))
-                ReportError(std::make_exception_ptr(calc::Exception("Cannot open clipboard")));
+            try {
+                ui::CopyToClipboard(MessageClipboardText(windowTitle(), label_->text()), *this);
+            } catch (...) {
+                ReportError(std::current_exception());
+            }
             return true;
         default:
             return false;

@@ -58,10 +58,13 @@ int main(int, char *argv[])
     }
     // The window follows the system's colours, and a screen of another scale, while it runs.
     systemNotices.OnColoursChanged(&ui::ApplySystemColours);
-    systemNotices.OnScaleChanged([&form](QWidget *window, int newPixelsPerInch, const QRect &) {
-        if (window == form.get())
-            ui::LayOutForScreen(*form, newPixelsPerInch);
-    });
+    systemNotices.OnScaleChanged(
+        [&form](QWidget *window, int newPixelsPerInch) {
+            return window == form.get() ? ui::ClientSizeForScreen(*form, newPixelsPerInch) : QSize();
+        },
+        [&form](QWidget *window, int newPixelsPerInch) {
+            return window == form.get() ? ui::LayOutForScreen(*form, newPixelsPerInch) : QSize();
+        });
 
     ui::ShowMainWindow(*form, showState);
     return application.exec();

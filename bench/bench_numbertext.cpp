@@ -2,6 +2,7 @@
 // TextToNumber against strtold, NumberToText at (15, 0) and (2, 4) against snprintf("%.17Le").
 // The argument of each benchmark is an index into the typical values.
 #include "ExtendedArithmetic.h"
+#include "LongDouble.h"
 #include "NumberText.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,10 @@
 
 namespace {
 
-const calc::Extended kValues[] = {33.3333333333333L, 0.0049L, 8.60514997831991L, 1e-5L, 123456789012345678.0L};
+using testsupport::Ext;
+
+const calc::Extended kValues[] = {Ext(33.3333333333333L), Ext(0.0049L), Ext(8.60514997831991L), Ext(1e-5L),
+                                  Ext(123456789012345678.0L)};
 const char *const kTexts[] = {"33.3333333333333", "0.0049", "8.60514997831991", "1E-5", "123456789012345678"};
 constexpr int kCount = sizeof kValues / sizeof kValues[0];
 
@@ -61,7 +65,7 @@ BENCHMARK(BM_NumberToText_2_4)->Apply(TypicalValues);
 
 void BM_snprintf_17Le(benchmark::State &state)
 {
-    const calc::Extended value = kValues[state.range(0)];
+    const long double value = testsupport::LongDoubleOf(kValues[state.range(0)]);
     state.SetLabel(kTexts[state.range(0)]);
     char buffer[64];
     for (auto _ : state) {
@@ -74,7 +78,7 @@ BENCHMARK(BM_snprintf_17Le)->Apply(TypicalValues);
 // Far from 1 the writer works with big integers; the reader hands the digits to the C library.
 void BM_NumberToText_FarFromOne(benchmark::State &state)
 {
-    const calc::Extended values[] = {1e-300L, 1e300L, 3.4e-4932L, 1.1e4932L};
+    const calc::Extended values[] = {Ext(1e-300L), Ext(1e300L), Ext(3.4e-4932L), Ext(1.1e4932L)};
     const calc::Extended value = values[state.range(0)];
     for (auto _ : state)
         benchmark::DoNotOptimize(calc::NumberToText(value, 15, 0));

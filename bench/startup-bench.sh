@@ -6,15 +6,15 @@
 #                sampled every 2 ms by bench/baseline/StartupProbe.cpp)
 #   memory:      VmRSS once the window has settled (1.5 s after it is mapped)
 #   idle:        processor time (utime + stime, all threads) and context switches (all threads) over
-#                5 seconds in which nothing happens
-# Usage: bench/startup-bench.sh [BUILD_DIR] [RUNS]     (default: ./build, 10 runs)
+#                IDLE_SECONDS in which nothing happens
+# Usage: bench/startup-bench.sh [BUILD_DIR] [RUNS] [IDLE_SECONDS]   (default: ./build, 10 runs, 5 s)
 # Needs: xvfb, libx11-dev, cmake and the Qt development files.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-10}
-idle_seconds=5
+idle_seconds=${3:-5}
 program=$build/app/telescope-calc
 baseline_build=$build/bench-baseline
 baseline=$baseline_build/empty-window

@@ -25,13 +25,17 @@ public:
         return size_ == 0 ? 0 : 64 * size_ - __builtin_clzll(limbs_[size_ - 1]);
     }
 
-    constexpr void MultiplyBy(std::uint64_t factor)
+    constexpr void MultiplyBy(std::uint64_t factor) { MultiplyAdd(factor, 0); }
+
+    // *this * factor + addend, in one pass: the step of building a number from groups of digits.
+    constexpr void MultiplyAdd(std::uint64_t factor, std::uint64_t addend)
     {
         if (factor == 0) {
-            size_ = 0;
+            limbs_[0] = addend;
+            size_ = addend != 0 ? 1 : 0;
             return;
         }
-        std::uint64_t carry = 0;
+        std::uint64_t carry = addend;
         for (int i = 0; i < size_; ++i) {
             // limb * factor + carry <= (2^64 - 1)^2 + 2^64 - 1 < 2^128
             const unsigned __int128 product = static_cast<unsigned __int128>(limbs_[i]) * factor + carry;
@@ -74,6 +78,25 @@ public:
         }
         for (int i = 0; i < whole; ++i)
             limbs_[i] = 0;
+    }
+
+    // Bit `index` (0 is the lowest); 0 above the highest set bit. Precondition: index >= 0.
+    constexpr bool Bit(int index) const
+    {
+        assert(index >= 0);
+        return index / 64 < size_ && ((limbs_[index / 64] >> (index % 64)) & 1) != 0;
+    }
+
+    // Whether any of the bits below `index` is set. Precondition: index >= 0.
+    constexpr bool AnyBitBelow(int index) const
+    {
+        assert(index >= 0);
+        const int whole = index / 64 < size_ ? index / 64 : size_;
+        for (int i = 0; i < whole; ++i)
+            if (limbs_[i] != 0)
+                return true;
+        const int part = index % 64;
+        return whole < size_ && part != 0 && (limbs_[whole] << (64 - part)) != 0;
     }
 
     // Precondition: *this >= other.

@@ -1,34 +1,26 @@
-// Extended numbers (the x87 80-bit format) and the one arithmetic mode every calculation runs under:
-// round to nearest, 64-bit significand, every exception masked so nothing traps. Faults are found by
-// testing the x87 status flags right after each operation, and turned into errors before the result
-// of the operation is used:
+// Extended numbers (the x87 80-bit format, Extended80.h) and the one arithmetic mode every
+// calculation runs under: round to nearest with ties to the even significand, a 64-bit
+// significand, underflow giving the rounded subnormal or zero, and three faults that stop the
+// operation with an error, found before its result is used:
 //   Div(100, 0)     -> EZeroDivide "Floating point division by zero"
 //   Div(0, 0)       -> EInvalidOp  "Invalid floating point operation"
-//   Mul(1e4000L, 1e4000L) -> EOverflow "Floating point overflow"
-//   Mul(1e-4000L, 1e-4000L) -> 0, no error (underflow is masked)
+//   Mul(largest, 2) -> EOverflow   "Floating point overflow"
+//   Mul(smallest subnormal, smallest subnormal) -> 0, no error
 //   Log10(0) -> EZeroDivide, Log10(-1) -> EInvalidOp
-// A fault leaves no status pending: the operation after an error starts clean.
+// A fault leaves nothing pending: the operation after an error starts clean.
+//
+// Two implementations give the same bits and the same errors: the x87 unit's own (X87Arithmetic.h),
+// where long double is its format, and one in portable C++ (SoftwareArithmetic.h) for every other
+// processor. The build chooses one (calc/CMakeLists.txt), and ChosenArithmetic.h names it here:
+//   Extended                 the number: copied by value, compared with == < <= > >= (a NaN is
+//                            unordered), negated with unary minus, built from any integer exactly
+//   Add, Sub, Mul, Div       one rounded operation each, raising the error of its fault
+//   Log10                    log10(2) rounded to the format, times log2(x), rounded once: 1 -> +0,
+//                            +inf -> +inf; 0 raises EZeroDivide, a negative x EInvalidOp
+//   FromFields, FieldsOf     the number from and to its fields (Extended80.h), constexpr
+//   InitArithmeticMode       sets the mode up, at start-up and after a fault
+//   ArithmeticModeGuard      runs its scope under the mode whatever the caller set, and leaves the
+//                            caller's settings and no fault flag behind
 #pragma once
 
-#include <limits>
-
-namespace calc {
-
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must be the x87 80-bit format");
-
-// Empties the x87 registers, clears every exception flag (x87 and SSE) and loads the mode
-// (kArithmeticControlWord, X87.h).
-void InitArithmeticMode();
-
-// The four operations, each one rounded operation that raises the error of its fault.
-Extended Add(Extended a, Extended b);
-Extended Sub(Extended a, Extended b);
-Extended Mul(Extended a, Extended b);
-Extended Div(Extended a, Extended b);
-
-// The common logarithm as log10(2) * log2(x) in one x87 operation (FYL2X), rounded once.
-// log10(1) = 0, log10(+inf) = +inf; 0 raises EZeroDivide, a negative x EInvalidOp.
-Extended Log10(Extended x);
-
-} // namespace calc
+#include "ChosenArithmetic.h"

@@ -35,9 +35,8 @@ constexpr Arguments InRange(int precision, int exponentDigits)
             exponentDigits < 0 || exponentDigits > kMaxExponentDigits ? 0 : exponentDigits};
 }
 
-// The powers of five that a 64-bit integer holds: the divisions by 10^q for |q| up to this one run
-// in 128-bit integers.
-constexpr int kMaxSmallPowerOfFive = powers::kMaxFivePower;
+// The divisions by 10^q for |q| up to this one run in 128-bit integers: 5^|q| fits 64 bits.
+constexpr int kMaxSmallDivisionExponent = powers::kMaxFivePower;
 
 // Where a remainder lies against half of its divisor.
 enum class Rest { Zero, BelowHalf, Half, AboveHalf };
@@ -65,15 +64,15 @@ constexpr int kMinQuotientExponent =
     FloorLog10OfPowerOfTwo(kMinNormalField - kExponentBias) - (kFormDigits - 1); // -4949
 constexpr int kMaxQuotientExponent =
     FloorLog10OfPowerOfTwo(kMaxFiniteField - kExponentBias) - (kFormDigits - 1); // 4914
-// The largest power of five either side of a division needs.
-constexpr int kMaxPowerOfFive = -kMinQuotientExponent > kMaxQuotientExponent ? -kMinQuotientExponent
-                                                                              : kMaxQuotientExponent;
+// The largest |q| of any division, and so the largest power of five, 5^|q|, either side of one needs.
+constexpr int kMaxDivisionExponent = -kMinQuotientExponent > kMaxQuotientExponent ? -kMinQuotientExponent
+                                                                                   : kMaxQuotientExponent;
 
 // The largest number a division builds is a significand times that power, m * 5^4949 with
 // m < 2^64; a product of the divisor and a quotient estimate, a few units above a quotient of at
 // least 10^17, stays below twice it (the bit added below); and ShiftLeft wants one limb beyond its
 // result for the bits it moves up.
-constexpr int kLargestBits = kSignificandBits + detail::BitLengthOfPowerOfFive(kMaxPowerOfFive) + 1;
+constexpr int kLargestBits = kSignificandBits + detail::BitLengthOfPowerOfFive(kMaxDivisionExponent) + 1;
 using Big = detail::BigUnsigned<(kLargestBits + 63) / 64 + 1>;
 
 struct Quotient {
@@ -83,7 +82,7 @@ struct Quotient {
 
 // v = m * 2^e divided by 10^q, for |q| <= 27, exactly in 128-bit integers. The quotient is known to
 // lie in [10^17, 10^19), which bounds every intermediate below.
-static_assert(static_cast<unsigned __int128>(powers::kInteger[19]) * powers::kFive[kMaxSmallPowerOfFive] <
+static_assert(static_cast<unsigned __int128>(powers::kInteger[19]) * powers::kFive[kMaxSmallDivisionExponent] <
                   static_cast<unsigned __int128>(1) << 126,
               "10^19 * 5^27, the largest dividend of a division by 5^q, is below 2^126");
 Quotient DivideSmall(std::uint64_t m, int e, int q)
@@ -112,12 +111,12 @@ Quotient DivideSmall(std::uint64_t m, int e, int q)
     return {static_cast<std::uint64_t>(m / divisor), CompareWithHalf(m % divisor, divisor)};
 }
 
-// 5^n for 0 <= n <= kMaxPowerOfFive, from a table of every (8 * 27)th power built on first use: at
-// most eight multiplications by 5^27 then, instead of one for every 27 of n.
+// 5^n for 0 <= n <= kMaxDivisionExponent, from a table of every (8 * 27)th power built on first
+// use: at most eight multiplications by 5^27 then, instead of one for every 27 of n.
 Big PowerOfFive(int n)
 {
-    constexpr int kStep = 8 * kMaxSmallPowerOfFive;
-    constexpr int kEntries = kMaxPowerOfFive / kStep + 1;
+    constexpr int kStep = 8 * powers::kMaxFivePower;
+    constexpr int kEntries = kMaxDivisionExponent / kStep + 1;
     static const std::vector<Big> table = [] {
         std::vector<Big> powers;
         powers.reserve(kEntries);
@@ -128,7 +127,7 @@ Big PowerOfFive(int n)
         }
         return powers;
     }();
-    assert(n >= 0 && n <= kMaxPowerOfFive);
+    assert(n >= 0 && n <= kMaxDivisionExponent);
     Big power = table[static_cast<std::size_t>(n / kStep)];
     power.MultiplyByPowerOfFive(n % kStep);
     return power;
@@ -171,7 +170,7 @@ DecimalForm RoundTo18Digits(std::uint64_t m, int e)
     // digits before the point.
     int exponent = FloorLog10OfPowerOfTwo(e + kSignificandShift);
     const int q = exponent - (kFormDigits - 1);
-    Quotient quotient = (q >= -kMaxSmallPowerOfFive && q <= kMaxSmallPowerOfFive) ? DivideSmall(m, e, q)
+    Quotient quotient = (q >= -kMaxSmallDivisionExponent && q <= kMaxSmallDivisionExponent) ? DivideSmall(m, e, q)
                                                                                    : DivideLarge(m, e, q);
     assert(quotient.value >= kTenTo17 && quotient.value < 10 * kTenTo18);
     if (quotient.value >= kTenTo18) {

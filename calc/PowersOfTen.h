@@ -2,9 +2,10 @@
 // number text.
 #pragma once
 
-#include "ExtendedArithmetic.h"
+#include "Extended80.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -37,16 +38,23 @@ inline constexpr auto kInteger = PowerTable<10, kMaxIntegerPower>();
 inline constexpr int kMaxFivePower = LargestPowerIn64Bits(5);
 inline constexpr auto kFive = PowerTable<5, kMaxFivePower>();
 
-// 10^0 .. 10^27 as extended numbers, each exact: 10^k = 2^k * 5^k, and 5^k fits the 64-bit
-// significand for k up to kMaxFivePower, no further. Built from the integers and then by exact
-// products, never by a rounded reading.
+// 10^0 .. 10^27 as the fields of extended numbers, each exact: 10^k = 5^k * 2^k, and 5^k fits the
+// 64-bit significand for k up to kMaxFivePower, no further. Its significand is 5^k shifted up to
+// the integer bit; the shift lowers the exponent as much, and 2^k raises it by k.
 inline constexpr int kMaxExtendedPower = kMaxFivePower;
-inline constexpr auto kExtended = [] {
-    std::array<Extended, kMaxExtendedPower + 1> table{};
-    for (int i = 0; i <= kMaxExtendedPower; ++i)
-        table[i] = i <= kMaxIntegerPower ? static_cast<Extended>(kInteger[i]) : table[i - 1] * 10;
+inline constexpr auto kExtendedFields = [] {
+    std::array<extended80::Fields, kMaxExtendedPower + 1> table{};
+    for (int k = 0; k <= kMaxExtendedPower; ++k) {
+        const int shift = std::countl_zero(kFive[k]);
+        table[k] = {kFive[k] << shift,
+                    static_cast<std::uint16_t>(extended80::kExponentBias + extended80::kSignificandShift + k - shift)};
+    }
     return table;
 }();
-static_assert(kExtended[kMaxExtendedPower] == 1e27L && kExtended[kMaxIntegerPower] == 1e19L);
+static_assert(kExtendedFields[kMaxIntegerPower] == extended80::NearestToRatio(kInteger[kMaxIntegerPower], 1));
+static_assert(kExtendedFields[1] == extended80::Fields{0xA000000000000000, extended80::kExponentBias + 3});
+// 10^27 = 5^27 * 2^27, with 5^27 = 0x6765C793FA10079D (63 bits).
+static_assert(kExtendedFields[kMaxExtendedPower] ==
+              extended80::Fields{0x6765C793FA10079DULL << 1, extended80::kExponentBias + 63 + 27 - 1});
 
 } // namespace calc::powers

@@ -126,9 +126,12 @@ std::string CopiedResultsText(std::string_view title, const std::vector<CopiedRo
     return text;
 }
 
-std::string_view CaptionOfAccessibleName(std::string_view accessibleName)
+std::string FieldAccessibleName(Field field, std::string_view unit)
 {
-    return accessibleName.substr(0, accessibleName.find(','));
+    std::string name(FieldCaption(field));
+    if (!unit.empty())
+        (name += ", ") += unit;
+    return name;
 }
 
 } // namespace calc

@@ -53,9 +53,9 @@ std::string CopiedResultsText(std::string_view title, const std::vector<CopiedRo
                               const std::optional<UsefulMagnification> &useful,
                               std::string_view magnificationUnit);
 
-// The caption of a field's line in the copied text, from the name assistive technology reads for
-// its box: the name up to its unit, which follows a comma.
-//   "Диаметр линзы объектива, см" -> "Диаметр линзы объектива",  "Светосила" -> "Светосила"
-std::string_view CaptionOfAccessibleName(std::string_view accessibleName);
+// What a screen reader names a field's box, in the window and on the page: its caption, then a
+// comma and the unit shown beside it when there is one.
+//   edDB, "см" -> "Диаметр линзы объектива, см",  edSS, "" -> "Светосила"
+std::string FieldAccessibleName(Field field, std::string_view unit);
 
 } // namespace calc

@@ -10,24 +10,34 @@
 namespace calc {
 namespace {
 
+// What the calculation puts into an input left without a digit, and whether a message says so
+// first; nothing for a result.
+struct EmptyDefault {
+    std::string_view text;
+    bool warn = false;
+};
+
 struct FieldDescription {
     Field field;
     std::string_view name;
+    // The field's line in the copied results, and with its unit what a screen reader names its box.
+    std::string_view caption;
     std::string_view initialText;
+    EmptyDefault whenEmpty = {};
 };
 
 constexpr std::array<FieldDescription, kFieldCount> kFields = {{
-    {Field::edDB, "edDB", "7  "},
-    {Field::edDK, "edDK", "3  "},
-    {Field::edOSB, "edOSB", "1  "},
-    {Field::edOSK, "edOSK", "20 "},
-    {Field::edFRB, "edFRB", ""},
-    {Field::edFRK, "edFRK", ""},
-    {Field::edUT, "edUT", ""},
-    {Field::edPZV, "edPZV", ""},
-    {Field::edRST, "edRST", ""},
-    {Field::edOO, "edOO", ""},
-    {Field::edSS, "edSS", ""},
+    {Field::edDB, "edDB", "Диаметр линзы объектива", "7  ", {"70", true}},
+    {Field::edDK, "edDK", "Диаметр линзы окуляра", "3  ", {"30", true}},
+    {Field::edOSB, "edOSB", "Оптическая сила линзы объектива", "1  ", {"1", false}},
+    {Field::edOSK, "edOSK", "Оптическая сила линзы окуляра", "20 ", {"20", false}},
+    {Field::edFRB, "edFRB", "Фокусное расстояние объектива", ""},
+    {Field::edFRK, "edFRK", "Фокусное расстояние окуляра", ""},
+    {Field::edUT, "edUT", "Увеличение телескопа", ""},
+    {Field::edPZV, "edPZV", "Предельная звездная величина", ""},
+    {Field::edRST, "edRST", "Разрешающая способность телескопа", ""},
+    {Field::edOO, "edOO", "Относительное отверстие", ""},
+    {Field::edSS, "edSS", "Светосила", ""},
 }};
 
 constexpr bool InFieldOrder()
@@ -38,6 +48,19 @@ constexpr bool InFieldOrder()
     return true;
 }
 static_assert(InFieldOrder(), "kFields is indexed by Field");
+
+constexpr bool EveryInputHasADefault()
+{
+    for (Field input : kInputFields)
+        if (kFields[static_cast<std::size_t>(input)].whenEmpty.text.empty())
+            return false;
+    return true;
+}
+static_assert(EveryInputHasADefault(), "an empty input always gets a default");
+
+// The order in which empty inputs get their defaults: the silent ones first, then the two that
+// show a message, each message before its own default.
+constexpr std::array kFillOrder = {Field::edOSB, Field::edOSK, Field::edDB, Field::edDK};
 
 const FieldDescription &Describe(Field field) { return kFields[static_cast<std::size_t>(field)]; }
 
@@ -51,7 +74,7 @@ constexpr Extended kResolutionArcsecondMillimetres = 140;
 // Limiting magnitude m = 5 log10(M) + 2.1: five magnitudes for each tenfold magnification.
 constexpr Extended kMagnitudePerDecade = 5;
 // The constant of the limiting magnitude formula: the extended number nearest to 2.1.
-constexpr Extended kMagnitudeOffset = 2.1L;
+constexpr Extended kMagnitudeOffset = FromFields(extended80::NearestToRatio(21, 10));
 
 // Every read converts the field's current text afresh: nothing is cached between uses.
 Extended V(const TelescopeForm &form, Field field) { return TextToNumber(form.FieldText(field)); }
@@ -61,13 +84,14 @@ std::string T2(Extended x) { return NumberToText(x, 2, 4); }
 
 bool IsEmpty(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-void FillEmpty(TelescopeForm &form, Field field, std::string_view value, bool warn)
+void FillEmpty(TelescopeForm &form, Field field)
 {
     if (!IsEmpty(form.FieldText(field)))
         return;
-    if (warn)
+    const EmptyDefault &fill = Describe(field).whenEmpty;
+    if (fill.warn)
         form.ShowModalMessage(std::string(FieldName(field)) + " = \"\"!");
-    form.SetFieldText(field, value);
+    form.SetFieldText(field, fill.text);
 }
 
 // One step of the calculation: its reads in the order it makes them, and the write that ends it,
@@ -133,7 +157,10 @@ void FocalLength(TelescopeForm &form, Field power, Field focal)
 
 std::string_view FieldName(Field field) { return Describe(field).name; }
 
-bool IsInputField(Field field) { return std::ranges::find(kInputFields, field) != kInputFields.end(); }
+std::string_view FieldCaption(Field field) { return Describe(field).caption; }
+
+// std::find rather than std::ranges::find, which the web build's standard library lacks.
+bool IsInputField(Field field) { return std::find(kInputFields.begin(), kInputFields.end(), field) != kInputFields.end(); }
 
 std::string_view InitialText(Field field) { return Describe(field).initialText; }
 
@@ -141,10 +168,8 @@ void Button1Click(TelescopeForm &form)
 {
     using enum Field;
 
-    FillEmpty(form, edOSB, "1", false);
-    FillEmpty(form, edOSK, "20", false);
-    FillEmpty(form, edDB, "70", true);
-    FillEmpty(form, edDK, "30", true);
+    for (Field input : kFillOrder)
+        FillEmpty(form, input);
 
     FocalLength(form, edOSB, edFRB);
     FocalLength(form, edOSK, edFRK);

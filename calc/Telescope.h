@@ -32,6 +32,10 @@ inline constexpr std::array kOutputFields = {Field::edFRB, Field::edFRK, Field::
 static_assert(kInputFields.size() + kOutputFields.size() == kFieldCount);
 
 std::string_view FieldName(Field field);
+// The field's caption in UTF-8, the same in the window and on the web page: its line in the copied
+// results, and with its unit the name a screen reader reads for its box.
+//   edDB -> "Диаметр линзы объектива",  edSS -> "Светосила"
+std::string_view FieldCaption(Field field);
 bool IsInputField(Field field);
 
 // The text a field holds when the window opens: "7  ", "3  ", "1  ", "20 " for the four inputs (the

@@ -4,13 +4,12 @@
 //  - up to 19 digits with |X| <= 27 (the numbers of the calculation): N is exact in a
 //    64-bit integer and in an extended number, 10^|X| is an exact extended number, so one rounded
 //    multiplication or division gives the extended number nearest to the text;
-//  - anything else: the C library's correctly rounded reader (platform::ReadDecimal) on a copy of
-//    the significant digits.
-#include "DecimalReader.h"
+//  - anything else: a correctly rounded reader (ReadLongDecimal) on a copy of the significant digits.
 #include "Errors.h"
+#include "ExtendedArithmetic.h"
+#include "LongDecimal.h"
 #include "NumberText.h"
 #include "PowersOfTen.h"
-#include "X87.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,28 +32,7 @@ constexpr int kExponentStop = 500;
 constexpr std::int64_t kMaxLead = 4933;
 constexpr std::int64_t kMinLead = -4951;
 
-// x87 control word and flags: the reading runs under the arithmetic mode, whatever the caller has
-// loaded, and leaves the caller's word and no flag of its own behind.
-class ReadingMode {
-public:
-    ReadingMode() : saved_(x87::ControlWord())
-    {
-        if (saved_ != kArithmeticControlWord)
-            x87::LoadControlWord(kArithmeticControlWord);
-    }
-    ~ReadingMode()
-    {
-        // Flags first: loading a word that unmasks a pending fault would fault at the next operation.
-        x87::ClearFlags();
-        if (saved_ != kArithmeticControlWord)
-            x87::LoadControlWord(saved_);
-    }
-    ReadingMode(const ReadingMode &) = delete;
-    ReadingMode &operator=(const ReadingMode &) = delete;
-
-private:
-    const unsigned short saved_;
-};
+constexpr Extended kInfinity = FromFields(extended80::kPositiveInfinity);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -163,7 +141,7 @@ Extended ReadLong(const Significant &digits, std::int64_t lead)
     copy.reserve(static_cast<std::size_t>(digits.Count()));
     digits.mantissa.ForEachDigit(digits.first, digits.last, [&copy](char digit) { copy += digit; });
     // 0.digits * 10^lead = digits * 10^(lead - count)
-    return platform::ReadDecimal(copy, lead - digits.Count());
+    return ReadLongDecimal(copy, lead - digits.Count());
 }
 
 bool IsExactCase(const Significant &digits)
@@ -184,11 +162,9 @@ Extended ReadExact(const Significant &digits)
         n *= powers::kInteger[static_cast<std::size_t>(scale - kMaxExactPowerOfTen)];
         scale = kMaxExactPowerOfTen;
     }
-    Extended value = static_cast<Extended>(n);
-    value = scale >= 0 ? value * powers::kExtended[static_cast<std::size_t>(scale)]
-                       : value / powers::kExtended[static_cast<std::size_t>(-scale)];
-    x87::Pin(value);
-    return value;
+    // Both operands are exact and in range, so the operation can neither fault nor underflow.
+    const Extended power = FromFields(powers::kExtendedFields[static_cast<std::size_t>(scale >= 0 ? scale : -scale)]);
+    return scale >= 0 ? Mul(n, power) : Div(n, power);
 }
 
 // Stage two, the value of a scanned number; nothing when it exceeds the largest extended number.
@@ -198,7 +174,7 @@ std::optional<Extended> ValueOf(const ScannedNumber &number)
     const std::size_t length = mantissa.Size();
     const std::size_t first = mantissa.FirstNonZero();
     if (first == length)
-        return number.negative ? -0.0L : 0.0L;
+        return number.negative ? -Extended(0) : Extended(0);
     const std::size_t last = mantissa.LastNonZero();
     const Significant digits{mantissa, first, last,
                              number.exponent - static_cast<std::int64_t>(mantissa.fraction.size()) +
@@ -210,16 +186,16 @@ std::optional<Extended> ValueOf(const ScannedNumber &number)
     if (wholeDigits > static_cast<std::size_t>(kMaxLead))
         return std::nullopt;
     if (wholeDigits == static_cast<std::size_t>(kMaxLead) &&
-        ReadLong(digits, kMaxLead) == std::numeric_limits<Extended>::infinity())
+        ReadLong(digits, kMaxLead) == kInfinity)
         return std::nullopt;
 
     const std::int64_t lead = digits.Lead();
     if (lead > kMaxLead)
         return std::nullopt;
-    Extended value = 0; // below kMinLead
+    Extended value(0); // below kMinLead
     if (lead >= kMinLead) {
         value = IsExactCase(digits) ? ReadExact(digits) : ReadLong(digits, lead);
-        if (value == std::numeric_limits<Extended>::infinity())
+        if (value == kInfinity)
             return std::nullopt;
     }
     return number.negative ? -value : value;
@@ -229,7 +205,9 @@ std::optional<Extended> ValueOf(const ScannedNumber &number)
 
 Extended TextToNumber(std::string_view text)
 {
-    ReadingMode mode;
+    // The reading runs under the arithmetic mode whatever the caller has set, and leaves no fault
+    // flag of its own.
+    const ArithmeticModeGuard mode;
     std::optional<Extended> value;
     if (const std::optional<ScannedNumber> number = Scan(text, DecimalSeparator()))
         value = ValueOf(*number);

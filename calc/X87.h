@@ -1,9 +1,7 @@
 // The x87 unit's control word, status word and exception flags, and a compiler barrier: the few
-// instructions that the arithmetic, the reading and the tests of both need around an operation.
-// Internal to the core; the public face is ExtendedArithmetic.h.
+// instructions that the x87 arithmetic and its tests need around an operation. Internal to the x87
+// implementation (X87Arithmetic.h); the public face is ExtendedArithmetic.h.
 #pragma once
-
-#include "ExtendedArithmetic.h"
 
 namespace calc::x87 {
 
@@ -47,13 +45,13 @@ inline void ClearFlags() { asm volatile("fnclex" ::: "memory"); }
 inline void Reset() { asm volatile("fninit" ::: "memory"); }
 
 // Keeps the compiler from moving a value's computation across the flag handling around it.
-inline void Pin(Extended &x) { asm volatile("" : "+m"(x)::"memory"); }
+inline void Pin(long double &x) { asm volatile("" : "+m"(x)::"memory"); }
 
 } // namespace calc::x87
 
 namespace calc {
 
-// The control word of the arithmetic mode (ExtendedArithmetic.h), as the unit reads it back: every
+// The control word of the arithmetic mode (X87Arithmetic.h), as the unit reads it back: every
 // exception masked, faults being found from the flags after each operation.
 inline constexpr unsigned short kArithmeticControlWord =
     x87::kPrecision64Bits | x87::kRoundToNearest | x87::kAllExceptionMasks | x87::kReservedBit6;

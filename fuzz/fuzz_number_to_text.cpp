@@ -11,12 +11,13 @@
 //    under the "C" locale, then cut to the precision with halves going up;
 //  - read back and written again at the same precision it gives the same text;
 //  - the floating-point control word is unchanged and no fault flag is left behind.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
+#include "LongDouble.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
 
 #include <cfenv>
 #include <cmath>
@@ -140,7 +141,7 @@ locale_t CLocale()
 }
 
 // The C library's 18 digits, cut to the precision with halves going up, trailing zeros dropped.
-Form ExpectedForm(Extended value, int precision)
+Form ExpectedForm(long double value, int precision)
 {
     const locale_t previous = uselocale(CLocale());
     char buffer[64];
@@ -184,8 +185,10 @@ void Check(const Input &input, char separator)
     // NaN does); what matters is what this call leaves.
     std::feclearexcept(FE_ALL_EXCEPT);
     const std::string text = calc::NumberToText(value, input.precision, input.digits);
-    if (testsupport::FaultsPending() || calc::x87::ControlWord() != calc::kArithmeticControlWord)
+    if (testsupport::FaultsPending() || !testsupport::ArithmeticModeIntact())
         Fail("floating-point state disturbed", input, separator, text);
+    // The same bits as a long double, for the C library and the exact reference (LongDouble.h).
+    const long double native = testsupport::LongDoubleOf(value);
 
     const std::uint16_t signExponent = static_cast<std::uint16_t>(input.bits[8] | input.bits[9] << 8);
     const int field = signExponent & 0x7FFF;
@@ -196,18 +199,18 @@ void Check(const Input &input, char separator)
     // is free, so long as it is one the grammar allows.
     const bool canonical = field == 0 ? !integerBit : integerBit;
     if (canonical) {
-        const std::string expected = exact::GeneralText(value, precision, exponentDigits, separator);
+        const std::string expected = exact::GeneralText(native, precision, exponentDigits, separator);
         if (text != expected)
             Fail("not the exact reference's \"" + expected + "\"", input, separator, text);
     }
     if (text == "INF" || text == "-INF" || text == "NAN") {
         if (!canonical)
             return;
-        if (!std::isinf(value) && !std::isnan(value))
+        if (!std::isinf(native) && !std::isnan(native))
             Fail("INF or NAN for a finite value", input, separator, text);
-        if (std::isinf(value) && text != (std::signbit(value) ? "-INF" : "INF"))
+        if (std::isinf(native) && text != (std::signbit(native) ? "-INF" : "INF"))
             Fail("infinity with the wrong sign", input, separator, text);
-        if (std::isnan(value) && text != "NAN")
+        if (std::isnan(native) && text != "NAN")
             Fail("NaN written with a sign", input, separator, text);
         return;
     }
@@ -217,14 +220,14 @@ void Check(const Input &input, char separator)
         Fail(wrong, input, separator, text);
     if (!canonical)
         return;
-    if (!std::isfinite(value))
+    if (!std::isfinite(native))
         Fail("a number for an infinity or NaN", input, separator, text);
-    if (std::fpclassify(value) != FP_NORMAL) {
+    if (std::fpclassify(native) != FP_NORMAL) {
         if (text != "0")
             Fail("zero or subnormal not written as 0", input, separator, text);
         return;
     }
-    const Form expected = ExpectedForm(value, precision);
+    const Form expected = ExpectedForm(native, precision);
     if (form.negative != expected.negative || form.digits != expected.digits || form.x != expected.x)
         Fail("digits differ from snprintf's (" + std::string(expected.negative ? "-" : "") + expected.digits + "E" +
                  std::to_string(expected.x) + ")",
@@ -241,7 +244,7 @@ void Check(const Input &input, char separator)
             Fail("written text does not read back", input, separator, text);
         return;
     }
-    if (std::fpclassify(back) != FP_NORMAL) {
+    if (std::fpclassify(testsupport::LongDoubleOf(back)) != FP_NORMAL) {
         if (form.x > -4932)
             Fail("written text reads back as zero or subnormal", input, separator, text);
         return;

@@ -7,13 +7,20 @@
 //    decimal reference (ExactDecimal.h) works it out from the significant digits and the exponent:
 //    not the C library's reader, which the conversion itself calls for long texts;
 //  - the floating-point control word is unchanged and no fault flag is left behind;
-//  - TrimText removes exactly the bytes 0 to 32 at both ends.
+//  - TrimText removes exactly the bytes 0 to 32 at both ends;
+//  - the exact digit reading (ReadDecimalExactly) gives the bits of the C library's correctly
+//    rounded reader (platform::ReadDecimal) and of the exact reference, both on the significant
+//    digits of every text of the syntax and on the input taken as a digit string of its own: each
+//    byte after the first two one digit (its value modulo 10), the first two the value's lead.
+#include "ArithmeticState.h"
+#include "DecimalReader.h"
+#include "DecimalReading.h"
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
+#include "LongDouble.h"
 
 #include <cfenv>
 #include <cmath>
@@ -108,7 +115,7 @@ void CheckReading(std::string_view text, char separator)
     const Scanned scanned = Scan(text, separator);
     const std::string message = "'" + std::string(text) + "' is not a valid floating point value";
     bool rejected = false;
-    Extended value = 0;
+    Extended value(0);
     std::feclearexcept(FE_ALL_EXCEPT); // what matters is what this call leaves
     try {
         value = calc::TextToNumber(text);
@@ -117,7 +124,7 @@ void CheckReading(std::string_view text, char separator)
         if (error.Message() != message)
             Fail("message \"" + error.Message() + "\"", text, separator);
     }
-    if (testsupport::FaultsPending() || calc::x87::ControlWord() != calc::kArithmeticControlWord)
+    if (testsupport::FaultsPending() || !testsupport::ArithmeticModeIntact())
         Fail("floating-point state disturbed", text, separator);
 
     if (!scanned.valid) {
@@ -125,7 +132,7 @@ void CheckReading(std::string_view text, char separator)
             Fail("invalid text accepted", text, separator);
         return;
     }
-    const Extended reference = exact::NearestExtended(scanned.digits, scanned.x);
+    const long double reference = exact::NearestExtended(scanned.digits, scanned.x);
     // N below 10^4932 is within the range; only a longer one needs a look.
     const bool integerBeyondRange =
         scanned.integerDigits > 4932 && std::isinf(exact::NearestExtended(scanned.digits, scanned.trailing));
@@ -139,10 +146,40 @@ void CheckReading(std::string_view text, char separator)
     if (integerBeyondRange)
         Fail("mantissa beyond the range as one integer accepted", text, separator);
     const Extended magnitude = scanned.negative ? -value : value;
-    if (value != 0 && std::signbit(value) != scanned.negative)
+    if (value != 0 && calc::FieldsOf(value).Negative() != scanned.negative)
         Fail("wrong sign", text, separator);
-    if (magnitude != reference)
+    if (magnitude != testsupport::Ext(reference))
         Fail("not the nearest extended number", text, separator);
+}
+
+void CheckDigitReading(const std::string &digits, std::int64_t exponent, std::string_view text)
+{
+    const calc::extended80::Fields read = calc::ReadDecimalExactly(digits, exponent);
+    const exact::Bits library = exact::BitsOf(platform::ReadDecimal(digits, exponent));
+    const exact::Bits reference = exact::BitsOf(exact::NearestExtended(digits, exponent));
+    if (read.significand != library.significand || read.signExponent != library.signExponent)
+        Fail("exact digit reading differs from the C library's reader (exponent " + std::to_string(exponent) + ")",
+             text, '.');
+    if (read.significand != reference.significand || read.signExponent != reference.signExponent)
+        Fail("exact digit reading differs from the exact reference (exponent " + std::to_string(exponent) + ")",
+             text, '.');
+}
+
+void CheckDigitReadings(std::string_view text)
+{
+    const Scanned scanned = Scan(text, '.');
+    if (scanned.valid && !scanned.digits.empty())
+        CheckDigitReading(scanned.digits, scanned.x, text);
+    if (text.size() < 3)
+        return;
+    // The lead puts the value in [10^(lead - 1), 10^lead): -4999 to 4999 reaches past both ends of
+    // the range.
+    const auto lead = static_cast<std::int16_t>(static_cast<unsigned char>(text[0]) |
+                                                static_cast<unsigned char>(text[1]) << 8) % 5000;
+    std::string digits;
+    for (unsigned char byte : text.substr(2))
+        digits += static_cast<char>('0' + byte % 10);
+    CheckDigitReading(digits, lead - static_cast<std::int64_t>(digits.size()), text);
 }
 
 void CheckTrimming(std::string_view text)
@@ -170,5 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckReading(text, '.');
     CheckReading(text, ',');
     CheckTrimming(text);
+    CheckDigitReadings(text);
     return 0;
 }

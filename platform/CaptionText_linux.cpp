@@ -7,10 +7,16 @@
 
 namespace platform {
 
-int CaptionTextWidth(const QFont &font, const QString &text) { return QFontMetrics(font).horizontalAdvance(text); }
+// Qt keeps its glyphs and metrics itself: nothing to keep here.
+struct CaptionText::Private {};
 
-void DrawCaptionText(QPainter &painter, const QRect &box, Qt::Alignment alignment, const QFont &font,
-                     const QColor &colour, const QColor &, const QString &text)
+CaptionText::CaptionText() = default;
+CaptionText::~CaptionText() = default;
+
+int CaptionText::Width(const QFont &font, const QString &text) { return QFontMetrics(font).horizontalAdvance(text); }
+
+void CaptionText::Draw(QPainter &painter, const QRect &box, Qt::Alignment alignment, const QFont &font,
+                       const QColor &colour, const QColor &, const QString &text)
 {
     painter.save();
     painter.setFont(font);

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QSize>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -100,7 +102,7 @@ private:
 };
 
 // Draws the text with its cell's top-left corner at (x, 0); returns the advance and cell height.
-SIZE DrawText(HDC dc, HFONT font, int x, COLORREF colour, const std::wstring &text)
+SIZE DrawTextAt(HDC dc, HFONT font, int x, COLORREF colour, const std::wstring &text)
 {
     const HGDIOBJ previous = SelectObject(dc, font);
     SIZE extent = {};
@@ -113,56 +115,106 @@ SIZE DrawText(HDC dc, HFONT font, int x, COLORREF colour, const std::wstring &te
     return extent;
 }
 
-SIZE Extent(HFONT font, const std::wstring &text)
-{
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    SIZE extent = {};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return extent;
-}
-
 } // namespace
 
-int CaptionTextWidth(const QFont &font, const QString &text)
+struct CaptionText::Private {
+    // Kept for the caption's life: a device context to measure in, and the GDI font of the latest
+    // Qt font, made again only when the font changes.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = nullptr;
+    QFont fontOf;
+
+    // The latest measure, and the latest drawing with everything it was drawn from.
+    QString measured;
+    int width = -1;
+    struct Drawing {
+        QString text;
+        QSize size;
+        int x = 0;
+        COLORREF colour = 0;
+        COLORREF background = 0;
+        QImage pixels;
+    };
+    std::optional<Drawing> drawing;
+
+    ~Private()
+    {
+        if (font != nullptr)
+            DeleteObject(font);
+        DeleteDC(dc);
+    }
+
+    HFONT FontFor(const QFont &qtFont)
+    {
+        if (font == nullptr || !(qtFont == fontOf)) {
+            if (font != nullptr)
+                DeleteObject(font);
+            font = GdiFont(qtFont);
+            fontOf = qtFont;
+            width = -1;
+            drawing.reset();
+        }
+        return font;
+    }
+
+    SIZE Extent(const std::wstring &text)
+    {
+        const HGDIOBJ previous = SelectObject(dc, font);
+        SIZE extent = {};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, previous);
+        return extent;
+    }
+};
+
+CaptionText::CaptionText() : d_(std::make_unique<Private>()) {}
+CaptionText::~CaptionText() = default;
+
+int CaptionText::Width(const QFont &font, const QString &text)
 {
+    const HFONT gdiFont = d_->FontFor(font);
+    if (d_->width >= 0 && d_->measured == text)
+        return d_->width;
     const std::wstring characters = text.toStdWString();
-    const HFONT gdiFont = GdiFont(font);
-    const SIZE extent = Extent(gdiFont, characters);
+    const SIZE extent = d_->Extent(characters);
     // Room on the right for whatever a glyph draws beyond the advance.
     const int room = std::max<int>(extent.cy, 8);
     int width = extent.cx;
     const GdiCanvas canvas(extent.cx + room, std::max<int>(extent.cy, 1), RGB(255, 255, 255));
     if (canvas.Valid()) {
-        DrawText(canvas.Dc(), gdiFont, 0, RGB(0, 0, 0), characters);
+        DrawTextAt(canvas.Dc(), gdiFont, 0, RGB(0, 0, 0), characters);
         width = std::max(width, canvas.LastColumnOtherThan(RGB(255, 255, 255)) + 1);
     }
-    DeleteObject(gdiFont);
+    d_->measured = text;
+    d_->width = width;
     return width;
 }
 
-void DrawCaptionText(QPainter &painter, const QRect &box, Qt::Alignment alignment, const QFont &font,
-                     const QColor &colour, const QColor &background, const QString &text)
+void CaptionText::Draw(QPainter &painter, const QRect &box, Qt::Alignment alignment, const QFont &font,
+                       const QColor &colour, const QColor &background, const QString &text)
 {
     if (box.isEmpty())
         return;
+    const HFONT gdiFont = d_->FontFor(font);
     const std::wstring characters = text.toStdWString();
-    const HFONT gdiFont = GdiFont(font);
-    const SIZE extent = Extent(gdiFont, characters);
     int x = 0;
-    if (alignment & Qt::AlignHCenter)
-        x = (box.width() - extent.cx) / 2;
-    else if (alignment & Qt::AlignRight)
-        x = box.width() - extent.cx;
-    // Drawn on the background's colour, so that the edges of antialiased glyphs blend into it.
-    const GdiCanvas canvas(box.width(), box.height(), ColourRef(background));
-    if (canvas.Valid()) {
-        DrawText(canvas.Dc(), gdiFont, x, ColourRef(colour), characters);
-        painter.drawImage(box.topLeft(), canvas.DrawnPixels(ColourRef(background)));
+    if (alignment & (Qt::AlignHCenter | Qt::AlignRight)) {
+        const int advance = static_cast<int>(d_->Extent(characters).cx);
+        x = (alignment & Qt::AlignHCenter) ? (box.width() - advance) / 2 : box.width() - advance;
     }
-    DeleteObject(gdiFont);
+    const Private::Drawing wanted{text, box.size(), x, ColourRef(colour), ColourRef(background), {}};
+    const Private::Drawing *kept = d_->drawing ? &*d_->drawing : nullptr;
+    if (kept == nullptr || kept->text != wanted.text || kept->size != wanted.size || kept->x != wanted.x
+        || kept->colour != wanted.colour || kept->background != wanted.background) {
+        // Drawn on the background's colour, so that the edges of antialiased glyphs blend into it.
+        const GdiCanvas canvas(box.width(), box.height(), wanted.background);
+        if (!canvas.Valid())
+            return;
+        DrawTextAt(canvas.Dc(), gdiFont, x, wanted.colour, characters);
+        d_->drawing = wanted;
+        d_->drawing->pixels = canvas.DrawnPixels(wanted.background);
+    }
+    painter.drawImage(box.topLeft(), d_->drawing->pixels);
 }
 
 } // namespace platform

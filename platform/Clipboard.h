@@ -1,5 +1,5 @@
-// The system clipboard as text, with the one failure the program reports: another program holding
-// the clipboard open.
+// The system clipboard as text, with the failures the program reports: another program holding the
+// clipboard open, and a clipboard that would not take the text.
 #pragma once
 
 #include <QClipboard>
@@ -18,9 +18,23 @@ namespace platform {
 //   Linux: Qt's clipboard in the given mode; X11 and Wayland have no lock to fail on.
 std::optional<QString> ReadClipboardText(QClipboard::Mode mode);
 
-// Puts the text on the clipboard, replacing what it held; false when the clipboard cannot be
-// opened (as ReadClipboardText). `owner` is a window of the program, which the system records as
-// the clipboard's owner.
-bool WriteClipboardText(const QString &text, QWidget *owner);
+// How a write to the clipboard ended.
+enum class ClipboardWrite {
+    written,
+    notOpened,  // another program holds the clipboard open; what it held is untouched
+    notWritten, // the clipboard opened but did not take the text
+};
+
+// Puts the text on the clipboard in place of what it held, with the line ends the platform's
+// programs expect, and says how it ended. `owner` is a widget of the program: the system records
+// its window as the clipboard's owner.
+//   Windows: CF_UNICODETEXT, every line ended by CR LF ("a\nb\r\n" -> "a\r\nb\r\n"); the system
+//   makes CF_TEXT of it for 8-bit readers. The opening is tried as ReadClipboardText tries it. When
+//   the text cannot be put there after the clipboard was emptied (no memory for it, or the system
+//   refused it), the clipboard is left empty and the write is notWritten. The owner's own window is
+//   never made native: the clipboard is opened for its top-level window.
+//   Linux: Qt's clipboard, the line ends as given; notWritten when the clipboard does not hold the
+//   text afterwards (the window system refused the selection).
+ClipboardWrite WriteClipboardText(const QString &text, QWidget &owner);
 
 } // namespace platform

@@ -9,10 +9,13 @@ std::optional<QString> ReadClipboardText(QClipboard::Mode mode)
     return QGuiApplication::clipboard()->text(mode);
 }
 
-bool WriteClipboardText(const QString &text, QWidget *)
+ClipboardWrite WriteClipboardText(const QString &text, QWidget &)
 {
-    QGuiApplication::clipboard()->setText(text);
-    return true;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text);
+    // X11 and Wayland have no lock, but a selection the server did not hand over leaves the
+    // clipboard as it was; Qt only logs that.
+    return clipboard->text() == text ? ClipboardWrite::written : ClipboardWrite::notWritten;
 }
 
 } // namespace platform

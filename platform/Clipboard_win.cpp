@@ -25,6 +25,41 @@ bool OpenTheClipboard(HWND owner)
     return false;
 }
 
+// Every line ended by CR LF, as Windows programs read text: a lone LF gains its CR.
+QString WithCrLf(const QString &text)
+{
+    QString result;
+    result.reserve(text.size() + text.count(QLatin1Char('\n')));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r')))
+            result += QLatin1Char('\r');
+        result += text[i];
+    }
+    return result;
+}
+
+// Hands the text, NUL included, to the opened and emptied clipboard; false when a block for it
+// cannot be had or the clipboard does not take it (the block is then freed here).
+bool PutUnicodeText(const std::wstring &characters)
+{
+    const SIZE_T bytes = (characters.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block == nullptr)
+        return false;
+    void *target = GlobalLock(block);
+    if (target == nullptr) {
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(target, characters.c_str(), bytes);
+    GlobalUnlock(block);
+    if (SetClipboardData(CF_UNICODETEXT, block) == nullptr) {
+        GlobalFree(block);
+        return false;
+    }
+    return true; // the clipboard owns the block now
+}
+
 } // namespace
 
 std::optional<QString> ReadClipboardText(QClipboard::Mode mode)
@@ -49,27 +84,15 @@ std::optional<QString> ReadClipboardText(QClipboard::Mode mode)
     return text;
 }
 
-bool WriteClipboardText(const QString &text, QWidget *owner)
+ClipboardWrite WriteClipboardText(const QString &text, QWidget &owner)
 {
-    const HWND window = owner != nullptr ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
+    // The top-level window: asking a child for its handle would make it a native window of its own.
+    const HWND window = reinterpret_cast<HWND>(owner.window()->winId());
     if (!OpenTheClipboard(window))
-        return false;
-    EmptyClipboard();
-    const std::wstring characters = text.toStdWString();
-    const SIZE_T bytes = (characters.size() + 1) * sizeof(wchar_t);
-    // The system synthesises CF_TEXT and CF_OEMTEXT from the Unicode text for 8-bit readers.
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void *target = GlobalLock(block)) {
-            std::memcpy(target, characters.c_str(), bytes);
-            GlobalUnlock(block);
-            if (SetClipboardData(CF_UNICODETEXT, block) == nullptr)
-                GlobalFree(block); // the clipboard did not take it
-        } else {
-            GlobalFree(block);
-        }
-    }
+        return ClipboardWrite::notOpened;
+    const bool written = EmptyClipboard() && PutUnicodeText(WithCrLf(text).toStdWString());
     CloseClipboard();
-    return true;
+    return written ? ClipboardWrite::written : ClipboardWrite::notWritten;
 }
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QObject>
-#include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -27,11 +27,18 @@ namespace platform {
 //  - coloursChanged (OnColoursChanged) runs when the user's colour scheme may have changed.
 //    Windows: WM_SYSCOLORCHANGE, WM_THEMECHANGED, and WM_SETTINGCHANGE for a switch of High
 //    Contrast (SPI_SETHIGHCONTRAST). Linux: the colours never change (SystemColours.h): never.
-//  - scaleChanged (OnScaleChanged) runs when a top-level window now stands on a screen of another
-//    scale, with that window, the new pixels per inch and the outer rectangle the system suggests
-//    for it, after Qt has handled the notice and so put the window there. Windows: WM_DPICHANGED,
-//    which a per-monitor aware program gets when its window moves to such a screen or the scale
-//    of its screen is changed. Linux: no such notice: never.
+//  - OnScaleChanged: a top-level window is to stand on a screen of another scale (it moved there,
+//    or its screen's scale changed). `sizeAt` tells, without changing anything, the client size
+//    the window would take at a resolution; `layOut` lays its contents out for the new resolution
+//    and returns the client size they need. Either gives an invalid size for a window that is not
+//    theirs, which the system then scales by its own rule. The window gets that client size at the
+//    place the system chose for it, in one move: it is laid out once, not resized in steps.
+//    Windows: WM_GETDPISCALEDSIZE asks sizeAt, so that the rectangle the system then suggests in
+//    WM_DPICHANGED has the window's own size and a place on the screen the system chose;
+//    WM_DPICHANGED calls layOut and hands Qt that rectangle with the laid-out size (the same, unless
+//    the system skipped the question) before Qt moves the window there. A maximised window stays
+//    so, and gets the new size for when it is restored. Both ask for the vertical resolution.
+//    Linux: no such notice: never.
 // A notice broadcast to the program reaches every top-level window: a handler may run once for
 // each.
 class SystemNoticeWatcher : public QObject {
@@ -40,9 +47,9 @@ public:
     explicit SystemNoticeWatcher(std::function<void()> settingsChanged, QObject *parent = nullptr);
     ~SystemNoticeWatcher() override;
 
-    using ScaleHandler = std::function<void(QWidget *window, int pixelsPerInch, const QRect &suggestedFrame)>;
+    using ClientSizeAt = std::function<QSize(QWidget *window, int pixelsPerInch)>;
     void OnColoursChanged(std::function<void()> handler);
-    void OnScaleChanged(ScaleHandler handler);
+    void OnScaleChanged(ClientSizeAt sizeAt, ClientSizeAt layOut);
 
 private:
     struct Private;

@@ -57,7 +57,7 @@ SystemNoticeWatcher::SystemNoticeWatcher(std::function<void()>, QObject *parent)
 // Neither the colours nor the scale of a screen change under a running program here.
 void SystemNoticeWatcher::OnColoursChanged(std::function<void()>) {}
 
-void SystemNoticeWatcher::OnScaleChanged(ScaleHandler) {}
+void SystemNoticeWatcher::OnScaleChanged(ClientSizeAt, ClientSizeAt) {}
 
 SystemNoticeWatcher::~SystemNoticeWatcher()
 {

@@ -2,12 +2,15 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <windows.h>
+
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4 // Windows 10, version 1703
+#endif
 
 namespace platform {
 namespace {
@@ -20,17 +23,30 @@ QWidget *TopLevelWidgetOf(HWND hwnd)
     return nullptr;
 }
 
+// The outer size of a window with the given client size, its frame as the system draws it at a
+// resolution.
+SIZE OuterSize(HWND hwnd, QSize client, UINT pixelsPerInch)
+{
+    RECT rect = {0, 0, client.width(), client.height()};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    if (!AdjustWindowRectExForDpi(&rect, style, FALSE, exStyle, pixelsPerInch))
+        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
 } // namespace
 
 struct SystemNoticeWatcher::Private : QAbstractNativeEventFilter {
     QObject *owner = nullptr;
     std::function<void()> settingsChanged;
     std::function<void()> coloursChanged;
-    ScaleHandler scaleChanged;
+    ClientSizeAt sizeAt;
+    ClientSizeAt layOut;
     // Sent by the shell to every top-level window when it starts anew; it may come with new settings.
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
 
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override
     {
         if (eventType != "windows_generic_MSG")
             return false;
@@ -43,22 +59,40 @@ struct SystemNoticeWatcher::Private : QAbstractNativeEventFilter {
                 Later([this] { CallColoursChanged(); });
         } else if (msg->message == WM_SYSCOLORCHANGE || msg->message == WM_THEMECHANGED) {
             Later([this] { CallColoursChanged(); });
+        } else if (msg->message == WM_GETDPISCALEDSIZE) {
+            // Asked before WM_DPICHANGED, so that the rectangle it brings has the window's own size.
+            // Qt would answer with the size scaled by the ratio of resolutions, not by the layout's rule.
+            QWidget *window = TopLevelWidgetOf(msg->hwnd);
+            const QSize client = window != nullptr && sizeAt ? sizeAt(window, static_cast<int>(msg->wParam)) : QSize();
+            if (client.isValid()) {
+                *reinterpret_cast<SIZE *>(msg->lParam) =
+                    OuterSize(msg->hwnd, client, static_cast<UINT>(msg->wParam));
+                *result = TRUE;
+                return true;
+            }
         } else if (msg->message == WM_DPICHANGED) {
-            // The vertical resolution, as the layout scales by; the rectangle is the new outer one.
-            const int pixelsPerInch = HIWORD(msg->wParam);
-            const RECT *suggested = reinterpret_cast<const RECT *>(msg->lParam);
-            const QRect frame(QPoint(suggested->left, suggested->top), QPoint(suggested->right - 1, suggested->bottom - 1));
-            QPointer<QWidget> window = TopLevelWidgetOf(msg->hwnd);
-            // Qt moves the window to the suggested rectangle as it handles the notice, after this
-            // filter, and its widgets learn of the new place and size in its next round of window
-            // system events, which comes after the events posted before it: the handler is posted
-            // twice, so that it runs after that round and starts from where the window is.
-            Later([this, window, pixelsPerInch, frame] {
-                Later([this, window, pixelsPerInch, frame] {
-                    if (window && scaleChanged)
-                        scaleChanged(window, pixelsPerInch, frame);
-                });
-            });
+            QWidget *window = TopLevelWidgetOf(msg->hwnd);
+            const QSize client = window != nullptr && layOut ? layOut(window, HIWORD(msg->wParam)) : QSize();
+            if (client.isValid()) {
+                // The window's frame is already the new resolution's when this comes.
+                const SIZE outer = OuterSize(msg->hwnd, client, GetDpiForWindow(msg->hwnd));
+                if (IsZoomed(msg->hwnd)) {
+                    // It stays maximised where the system puts it; restored, it has the new size.
+                    WINDOWPLACEMENT placement = {};
+                    placement.length = sizeof placement;
+                    if (GetWindowPlacement(msg->hwnd, &placement)) {
+                        placement.rcNormalPosition.right = placement.rcNormalPosition.left + outer.cx;
+                        placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + outer.cy;
+                        SetWindowPlacement(msg->hwnd, &placement);
+                    }
+                } else {
+                    // Qt moves and sizes the window to this rectangle as it handles the notice, after
+                    // this filter: at the place the system chose, with the size the layout needs.
+                    auto *suggested = reinterpret_cast<RECT *>(msg->lParam);
+                    suggested->right = suggested->left + outer.cx;
+                    suggested->bottom = suggested->top + outer.cy;
+                }
+            }
         } else if (msg->message == WM_ENDSESSION && msg->wParam != 0) {
             EndNow();
         }
@@ -92,7 +126,11 @@ SystemNoticeWatcher::SystemNoticeWatcher(std::function<void()> settingsChanged, 
 
 void SystemNoticeWatcher::OnColoursChanged(std::function<void()> handler) { d_->coloursChanged = std::move(handler); }
 
-void SystemNoticeWatcher::OnScaleChanged(ScaleHandler handler) { d_->scaleChanged = std::move(handler); }
+void SystemNoticeWatcher::OnScaleChanged(ClientSizeAt sizeAt, ClientSizeAt layOut)
+{
+    d_->sizeAt = std::move(sizeAt);
+    d_->layOut = std::move(layOut);
+}
 
 SystemNoticeWatcher::~SystemNoticeWatcher()
 {

@@ -1,5 +1,6 @@
 # Functions shared by the scripts that build: sourcing this file runs nothing. Every build is a
-# preset of CMakePresets.json (release, default, asan, fuzz), each in its own folder, so that
+# preset of CMakePresets.json (release, default, software, asan, fuzz, fuzz-software), each in its
+# own folder, so that
 #   cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 # by hand is what these scripts run.
 
@@ -32,15 +33,16 @@ sanitizer_tests() {
     build_preset asan && test_preset asan
 }
 
-# The memory soak of the default build (bench/bench_soak): resident memory before and after
-# 100,000 calculations, printed as counters, and a failure when it grew by more than 32 kB. After
-# the soak's warm-up the allocator has settled and a sound run grows by nothing at all (0 kB, run
-# after run); a 16-byte block leaked by each of the 5 % of the calculations that succeed made it
-# grow by 120 kB, and one leaked by every calculation would add megabytes.
+# The memory soak of the default build (bench/bench_soak): the blocks of memory the program holds,
+# counted by its own operator new and delete, before and after 100,000 calculations, printed as
+# counters, and a failure when any block allocated meanwhile is still held at the end, or when the
+# count could not be taken. After the soak's warm-up a sound run holds exactly as many blocks at its
+# end as at its start, run after run; one block leaked by each of the 5 % of the calculations that
+# succeed leaves some 5,000 behind.
 soak_check() {
     local build
     build=$(project_root)/build
-    local soak=$build/bench/bench_soak figures=$build/bench/soak.json limit=32
+    local soak=$build/bench/bench_soak figures=$build/bench/soak.json
     if [ ! -x "$soak" ]; then
         echo "soak: $soak was not built (Google Benchmark missing?)" >&2
         return 1
@@ -48,27 +50,57 @@ soak_check() {
     "$soak" --benchmark_counters_tabular=true --benchmark_out="$figures" --benchmark_out_format=json ||
         return 1
     local growth
-    growth=$(sed -n 's/.*"rss_growth_kB": *\([-+.0-9eE]*\).*/\1/p' "$figures")
+    growth=$(sed -n 's/.*"live_blocks_growth": *\([-+.0-9eE]*\).*/\1/p' "$figures")
     if [ -z "$growth" ]; then
-        echo "soak: no memory growth figure in $figures" >&2
+        echo "soak: no count of live blocks in $figures: the measure could not be taken" >&2
         return 1
     fi
-    if ! awk -v growth="$growth" -v limit="$limit" 'BEGIN { exit !(growth + 0 <= limit) }'; then
-        echo "soak: resident memory grew by $growth kB over the run, more than $limit kB: a leak?" >&2
+    if ! awk -v growth="$growth" 'BEGIN { exit !(growth + 0 <= 0) }'; then
+        echo "soak: $(awk -v g="$growth" 'BEGIN { print g + 0 }') more blocks were held after the run than before it: a leak" >&2
         return 1
     fi
-    echo "soak: resident memory grew by $(awk -v g="$growth" 'BEGIN { print g + 0 }') kB (at most $limit)"
+    echo "soak: the blocks held grew by $(awk -v g="$growth" 'BEGIN { print g + 0 }') over the run"
 }
 
-# The fuzz build with clang's libFuzzer, then each target for SECONDS, from the committed seeds;
-# new inputs collect in the build folder, and a failing input is kept there as an artifact.
-fuzz_runs() {
-    local seconds=$1
+# Each benchmark script once, briefly and with no figure judged, so that a benchmark that no longer
+# builds or runs fails the run the day it breaks. bench_scripts_once linux: the start-up benchmark of
+# the default build (one launch of each program, one second idle) and the two arithmetics side by side
+# (one short run of each benchmark); bench_scripts_once windows: the
+# Windows start-up benchmark, which builds the reference program and compares the sizes first (after
+# scripts/build-windows).
+bench_scripts_once() {
     local root
     root=$(project_root)
-    local dir=$root/build-fuzz
-    local targets=(text_to_number number_to_text masked_field)
-    build_preset fuzz || return 1
+    case $1 in
+    linux)
+        bash "$root/scripts/install-deps.sh" libx11-dev libxext-dev &&
+            "$root/bench/startup-bench.sh" "$root/build" 1 1 &&
+            REPETITIONS=1 MIN_TIME=0.01 "$root/bench/arithmetic-bench.sh" "$root/build"
+        ;;
+    windows)
+        bash "$root/scripts/install-deps.sh" x11-utils && "$root/bench/windows-startup.sh" 1
+        ;;
+    esac
+}
+
+# The build on the extended arithmetic in software (the software preset), and every test on it.
+software_tests() {
+    build_preset software && test_preset software
+}
+
+# A fuzz build with clang's libFuzzer (PRESET: fuzz, or fuzz-software for the core on the software
+# arithmetic), then each of its TARGETS (all three when none is named) for SECONDS, from the
+# committed seeds; new inputs collect in the build folder, and a failing input is kept there as an
+# artifact.
+fuzz_runs() {
+    local seconds=$1 preset=${2:-fuzz}
+    shift $(($# < 2 ? $# : 2))
+    local root
+    root=$(project_root)
+    local dir=$root/build-$preset
+    local targets=("$@")
+    [ ${#targets[@]} -gt 0 ] || targets=(text_to_number number_to_text masked_field)
+    build_preset "$preset" || return 1
     mkdir -p "$dir/artifacts"
     local target log
     for target in "${targets[@]}"; do
@@ -82,6 +114,6 @@ fuzz_runs() {
             echo "fuzz_$target failed; the input is in $dir/artifacts" >&2
             return 1
         fi
-        echo "fuzz_$target: $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions in ${seconds} s"
+        echo "fuzz_$target ($preset): $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions in ${seconds} s"
     done
 }

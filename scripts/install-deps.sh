@@ -16,6 +16,7 @@ else
   packages+=(
     pkg-config qt6-qpa-plugins
     libbenchmark-dev
+    libmpfr-dev
     xvfb xauth
     clang libclang-rt-14-dev
     dpkg-dev file appstream desktop-file-utils

@@ -10,16 +10,17 @@ namespace {
 MessagePresenter messagePresenter;
 ErrorReporter errorReporter;
 
-// The error's own text, without allocating (memory may be what ran out); it lives as long as the
-// error does.
-const char *Describe(std::exception_ptr error) noexcept
+// Writes the error's own text after the prefix, without allocating (memory may be what ran out).
+// The text is written inside the handler: rethrow_exception may hand over a copy of the error,
+// which is gone once the handler ends.
+void WriteError(const char *prefix, std::exception_ptr error) noexcept
 {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        return e.what();
+        std::fprintf(stderr, "%s%s\n", prefix, e.what());
     } catch (...) {
-        return "unknown error";
+        std::fprintf(stderr, "%sunknown error\n", prefix);
     }
 }
 
@@ -47,9 +48,9 @@ void ReportHandlerError(std::exception_ptr error) noexcept
     } catch (...) {
         reporterFailure = std::current_exception(); // standard error gets both
     }
-    std::fprintf(stderr, "error: %s\n", Describe(error));
+    WriteError("error: ", error);
     if (reporterFailure)
-        std::fprintf(stderr, "error: reporting it failed: %s\n", Describe(reporterFailure));
+        WriteError("error: reporting it failed: ", reporterFailure);
 }
 
 } // namespace ui

@@ -1,10 +1,9 @@
 #include "LayoutScaling.h"
 
-#include "CaptionText.h"
+#include "Caption.h"
 
 #include <QFontMetrics>
 #include <QFrame>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRawFont>
@@ -47,7 +46,7 @@ bool HasOwnFont(const QWidget &widget) { return widget.property(kFontPixelHeight
 
 bool IsSelfSizingLabel(const QWidget &widget)
 {
-    if (qobject_cast<const QLabel *>(&widget) == nullptr)
+    if (qobject_cast<const Caption *>(&widget) == nullptr)
         return false;
     const QVariant autoSize = widget.property(kAutoSize);
     return !autoSize.isValid() || autoSize.toBool();
@@ -60,27 +59,67 @@ void SetPixelHeight(QWidget &widget, int pixels)
     widget.setFont(font);
 }
 
-void ScaleControl(QWidget &control, int h, int storedTextHeight, int pixelsPerInch)
-{
-    const QRect stored = control.geometry();
-    const int left = ScaleRounded(stored.left(), h, storedTextHeight);
-    const int top = ScaleRounded(stored.top(), h, storedTextHeight);
-    const int width = ScaleRounded(stored.left() + stored.width(), h, storedTextHeight) - left;
-    int height = ScaleRounded(stored.top() + stored.height(), h, storedTextHeight) - top;
+// The stored references of a form: the resolution and window font cell height the layout was
+// made for, and the window font's stored pixel height.
+struct References {
+    int pixelsPerInch;
+    int textHeight;
+    int fontPixels;
+};
 
+References ReferencesOf(const QWidget &form)
+{
+    return {IntProperty(form, kPixelsPerInch, kStoredPixelsPerInch), IntProperty(form, kTextHeight, kStoredTextHeight),
+            IntProperty(form, kFontPixelHeight, form.font().pixelSize())};
+}
+
+// The window font's pixel height at a resolution: the stored one scaled by it.
+int FormFontPixels(const References &stored, int pixelsPerInch)
+{
+    return pixelsPerInch == stored.pixelsPerInch ? stored.fontPixels
+                                                 : ScaleRounded(stored.fontPixels, pixelsPerInch, stored.pixelsPerInch);
+}
+
+// The cell height H of the window font at a resolution, without touching the form.
+int CellHeightAt(const QWidget &form, const References &stored, int pixelsPerInch)
+{
+    QFont font = form.font();
+    font.setPixelSize(FormFontPixels(stored, pixelsPerInch));
+    return TextCellHeight(font);
+}
+
+// Gives a control its font and place for the cell height h, from its stored font and geometry, each
+// set once.
+void PlaceControl(QWidget &control, int h, const References &stored, int pixelsPerInch)
+{
+    const bool scaled = h != stored.textHeight;
     if (HasOwnFont(control)) {
         // The own font is stored in pixels but scaled in points, as the layout's platform does.
         const int storedPixels = control.property(kFontPixelHeight).toInt();
-        const int points = ScaleRounded(storedPixels, kPointsPerInch, pixelsPerInch);
-        const int scaledPoints = ScaleRounded(points, h, storedTextHeight);
-        SetPixelHeight(control, ScaleRounded(scaledPoints, pixelsPerInch, kPointsPerInch));
+        int pixels = storedPixels;
+        if (scaled) {
+            const int points = ScaleRounded(storedPixels, kPointsPerInch, pixelsPerInch);
+            pixels = ScaleRounded(ScaleRounded(points, h, stored.textHeight), pixelsPerInch, kPointsPerInch);
+        }
+        if (control.font().pixelSize() != pixels)
+            SetPixelHeight(control, pixels);
     }
-    if (qobject_cast<QLineEdit *>(&control) != nullptr)
-        height = TextCellHeight(control.font()) + kEditFrameHeight;
 
-    control.setGeometry(left, top, width, height);
+    const QVariant storedGeometry = control.property(kStoredGeometry);
+    if (!storedGeometry.isValid())
+        return; // placed by a Qt layout
+    QRect place = storedGeometry.toRect();
+    if (scaled) {
+        const int left = ScaleRounded(place.left(), h, stored.textHeight);
+        const int top = ScaleRounded(place.top(), h, stored.textHeight);
+        place = QRect(left, top, ScaleRounded(place.left() + place.width(), h, stored.textHeight) - left,
+                      ScaleRounded(place.top() + place.height(), h, stored.textHeight) - top);
+        if (qobject_cast<QLineEdit *>(&control) != nullptr)
+            place.setHeight(TextCellHeight(control.font()) + kEditFrameHeight);
+    }
     if (IsSelfSizingLabel(control))
-        FitLabelToText(control);
+        place.setSize(QSize(static_cast<Caption &>(control).TextWidth(), TextCellHeight(control.font())));
+    control.setGeometry(place);
 }
 
 // Every control inside the form at every depth: containers are plain widgets and frames; the
@@ -105,25 +144,32 @@ bool PlacedByLayout(const QWidget &control)
     return layout != nullptr && layout->indexOf(&control) >= 0;
 }
 
-// The layout as stored (and its captions fitted) before any scaling: kept at the first scaling and
-// put back before every later one, so that each starts from the stored layout, not from the last.
-void RestoreStoredLayout(QWidget &form)
+// The layout as stored (and its captions fitted), kept in the form at the first scaling, so that
+// each scaling starts from it rather than from the last.
+void RememberStoredLayout(QWidget &form)
 {
-    if (!form.property(kStoredClientSize).isValid()) {
-        form.setProperty(kStoredClientSize, form.size());
-        ForEachControl(form, [](QWidget &control) {
-            if (!PlacedByLayout(control))
-                control.setProperty(kStoredGeometry, control.geometry());
-        });
+    if (form.property(kStoredClientSize).isValid())
         return;
-    }
-    ApplyStoredFonts(form);
+    form.setProperty(kStoredClientSize, form.size());
     ForEachControl(form, [](QWidget &control) {
-        const QVariant stored = control.property(kStoredGeometry);
-        if (stored.isValid())
-            control.setGeometry(stored.toRect());
+        if (!PlacedByLayout(control))
+            control.setProperty(kStoredGeometry, control.geometry());
     });
-    form.resize(form.property(kStoredClientSize).toSize());
+}
+
+QSize StoredClientSize(const QWidget &form)
+{
+    const QVariant stored = form.property(kStoredClientSize);
+    return stored.isValid() ? stored.toSize() : form.size();
+}
+
+QSize ClientSizeFor(const QWidget &form, int h, const References &stored)
+{
+    const QSize client = StoredClientSize(form);
+    if (h == stored.textHeight)
+        return client;
+    // The client area as a control at (0, 0): its far edges scale like any other.
+    return QSize(ScaleRounded(client.width(), h, stored.textHeight), ScaleRounded(client.height(), h, stored.textHeight));
 }
 
 } // namespace
@@ -162,40 +208,45 @@ void ApplyStoredFonts(QWidget &form)
 
 void FitLabelToText(QWidget &widget)
 {
-    auto *label = qobject_cast<QLabel *>(&widget);
-    if (label == nullptr)
+    auto *caption = qobject_cast<Caption *>(&widget);
+    if (caption == nullptr)
         return;
-    label->resize(platform::CaptionTextWidth(label->font(), label->text()), TextCellHeight(label->font()));
+    caption->resize(caption->TextWidth(), TextCellHeight(caption->font()));
 }
 
 void FitSelfSizingLabels(QWidget &form)
 {
-    for (QLabel *label : form.findChildren<QLabel *>()) {
+    for (Caption *label : form.findChildren<Caption *>()) {
         if (IsSelfSizingLabel(*label))
             FitLabelToText(*label);
     }
 }
 
-int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
+QSize ScaledClientSize(const QWidget &form, int pixelsPerInch)
 {
     assert(pixelsPerInch > 0);
-    const int storedPixelsPerInch = IntProperty(form, kPixelsPerInch, kStoredPixelsPerInch);
-    const int storedTextHeight = IntProperty(form, kTextHeight, kStoredTextHeight);
-    const int storedFontPixels = IntProperty(form, kFontPixelHeight, form.font().pixelSize());
+    const References stored = ReferencesOf(form);
+    return ClientSizeFor(form, CellHeightAt(form, stored, pixelsPerInch), stored);
+}
 
-    RestoreStoredLayout(form);
-    if (pixelsPerInch != storedPixelsPerInch)
-        SetPixelHeight(form, ScaleRounded(storedFontPixels, pixelsPerInch, storedPixelsPerInch));
-
+QSize LayOutControls(QWidget &form, int pixelsPerInch)
+{
+    assert(pixelsPerInch > 0);
+    const References stored = ReferencesOf(form);
+    RememberStoredLayout(form);
+    const int pixels = FormFontPixels(stored, pixelsPerInch);
+    if (form.font().pixelSize() != pixels)
+        SetPixelHeight(form, pixels);
     const int h = TextCellHeight(form.font());
-    form.setProperty(kLayoutScaled, h != storedTextHeight);
-    if (h != storedTextHeight) {
-        ForEachControl(form, [&](QWidget &control) { ScaleControl(control, h, storedTextHeight, pixelsPerInch); });
-        // The client area as a control at (0, 0): its far edges scale like any other.
-        form.resize(ScaleRounded(form.width(), h, storedTextHeight),
-                    ScaleRounded(form.height(), h, storedTextHeight));
-    }
-    return h;
+    form.setProperty(kLayoutScaled, h != stored.textHeight);
+    ForEachControl(form, [&](QWidget &control) { PlaceControl(control, h, stored, pixelsPerInch); });
+    return ClientSizeFor(form, h, stored);
+}
+
+int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
+{
+    form.resize(LayOutControls(form, pixelsPerInch));
+    return TextCellHeight(form.font());
 }
 
 } // namespace ui

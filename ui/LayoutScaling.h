@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 
 class QWidget;
 
@@ -32,8 +33,8 @@ int TextCellHeight(const QFont &font);
 // Gives the form and every control with a fontPixelHeight property its stored font size in pixels.
 void ApplyStoredFonts(QWidget &form);
 
-// Resizes a label to its text in its font: the text's width as the platform draws it
-// (platform::CaptionTextWidth) and the font's cell height.
+// Resizes a caption (Caption.h) to its text in its font: the text's width as the platform draws it
+// and the font's cell height. Any other widget stays as it is.
 void FitLabelToText(QWidget &label);
 
 // Fits every label inside the form that sizes itself to its text (autoSize not false), from its
@@ -51,5 +52,12 @@ void FitSelfSizingLabels(QWidget &form);
 // Each call scales the layout as it was before the first (kept in the form), so that the window
 // can be laid out again for a screen of another scale: 144, then 96 gives the stored layout back.
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch);
+
+// ScaleStoredLayout without the form's own size: every font and control set once, straight from the
+// stored layout; returns the client size the layout needs, which whoever sizes the window gives it.
+QSize LayOutControls(QWidget &form, int pixelsPerInch);
+
+// The client size ScaleStoredLayout would give the form for pixelsPerInch, the form left as it is.
+QSize ScaledClientSize(const QWidget &form, int pixelsPerInch);
 
 } // namespace ui

@@ -2,10 +2,9 @@
 
 #include <QMouseEvent>
 
-LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
+LinkLabel::LinkLabel(QWidget *parent) : Caption(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setTextInteractionFlags(Qt::NoTextInteraction);
     // The text in the palette's link colour, which follows the system's colours as they change.
     setForegroundRole(QPalette::Link);
 }

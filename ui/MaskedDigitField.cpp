@@ -2,6 +2,7 @@
 
 #include "AppHooks.h"
 #include "Clipboard.h"
+#include "CopyToClipboard.h"
 #include "Errors.h"
 #include "MaskedText.h"
 #include "Sounds.h"
@@ -137,8 +138,8 @@ QMenu *MaskedDigitField::CreateContextMenu()
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, handler);
     };
-    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, [this] { Cut(); });
-    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { Copy(); });
+    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, [this] { ui::RunGuarded([this] { Cut(); }); });
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected, [this] { ui::RunGuarded([this] { Copy(); }); });
     add("edit-paste", "&Paste", QKeySequence::Paste, selected || s.caret < kEnd,
         [this] { ui::RunGuarded([this] { Paste(QClipboard::Clipboard); }); });
     add("edit-delete", "Delete", QKeySequence::UnknownKey, selected,
@@ -223,9 +224,9 @@ void MaskedDigitField::HandleKey(const QKeyEvent *e)
     const MaskedEdit::KeyPress key = Describe(e);
     switch (key.key) {
     case MaskedEdit::Key::copy:
-        return Copy();
+        return ui::RunGuarded([this] { Copy(); });
     case MaskedEdit::Key::cut:
-        return Cut();
+        return ui::RunGuarded([this] { Cut(); });
     case MaskedEdit::Key::paste:
         return ui::RunGuarded([this] { Paste(QClipboard::Clipboard); });
     default:
@@ -250,15 +251,16 @@ void MaskedDigitField::Copy()
     TakeBoxSelection();
     const std::string copied = model_.CopiedText();
     if (!copied.empty())
-        QGuiApplication::clipboard()->setText(Latin1(copied));
+        ui::CopyToClipboard(Latin1(copied), *this);
 }
 
 void MaskedDigitField::Cut()
 {
-    std::string copied;
-    Edit([&](MaskedEdit &m) { copied = m.Cut(); });
-    if (!copied.empty())
-        QGuiApplication::clipboard()->setText(Latin1(copied));
+    TakeBoxSelection();
+    if (model_.CopiedText().empty())
+        return;
+    Copy(); // raises when the clipboard took nothing, before anything is blanked
+    Edit([](MaskedEdit &m) { m.Erase(MaskedEdit::Key::del); });
 }
 
 void MaskedDigitField::inputMethodEvent(QInputMethodEvent *e)

@@ -77,6 +77,8 @@ private:
     static calc::MaskedEdit::KeyPress Describe(const QKeyEvent *e);
     void HandleKey(const QKeyEvent *e);
     void Paste(QClipboard::Mode mode);
+    // Copy and cut raise "Cannot open clipboard" and the like (CopyToClipboard.h); a cut that could
+    // not copy blanks nothing.
     void Copy();
     void Cut();
     // Runs one of the model's operations on the selection the box holds now, then shows the text

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "BuildSettings.h"
-#include "Captions.h"
+#include "CopyToClipboard.h"
 #include "LayoutScaling.h"
 #include "AppHooks.h"
 #include "NumberText.h"
@@ -10,40 +10,37 @@
 #include "WebAddress.h"
 #include "ui_Unit1.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
 namespace {
 
-// Where each field is on the window: its box (an input or a result), the caption of its line in
-// the copied results and the label that shows its unit (none for the two ratios). Every way between
-// a field and the window goes through this table.
+// Where each field is on the window: its box (an input or a result) and the label that shows its
+// unit (none for the two ratios). The caption is the core's (calc::FieldCaption), shared with the
+// web page. Every way between a field and the window goes through this table.
 struct FieldPlace {
     calc::Field field;
     MaskedDigitField *Ui_TForm1::*input; // exactly one of input and output is set
     OutputBox *Ui_TForm1::*output;
-    const char *caption;
-    QLabel *Ui_TForm1::*unit;
+    Caption *Ui_TForm1::*unit;
 };
 
 using enum calc::Field;
 using U = Ui_TForm1;
 
 constexpr FieldPlace kFieldPlaces[] = {
-    {edDB, &U::edDB, nullptr, "Диаметр линзы объектива", &U::Label11},
-    {edDK, &U::edDK, nullptr, "Диаметр линзы окуляра", &U::Label12},
-    {edOSB, &U::edOSB, nullptr, "Оптическая сила линзы объектива", &U::Label13},
-    {edOSK, &U::edOSK, nullptr, "Оптическая сила линзы окуляра", &U::Label14},
-    {edFRB, nullptr, &U::edFRB, "Фокусное расстояние объектива", &U::Label8},
-    {edFRK, nullptr, &U::edFRK, "Фокусное расстояние окуляра", &U::Label7},
-    {edUT, nullptr, &U::edUT, "Увеличение телескопа", &U::Label10},
-    {edPZV, nullptr, &U::edPZV, "Предельная звездная величина", &U::Label16},
-    {edRST, nullptr, &U::edRST, "Разрешающая способность телескопа", &U::Label18},
-    {edOO, nullptr, &U::edOO, "Относительное отверстие", nullptr},
-    {edSS, nullptr, &U::edSS, "Светосила", nullptr},
+    {edDB, &U::edDB, nullptr, &U::Label11},
+    {edDK, &U::edDK, nullptr, &U::Label12},
+    {edOSB, &U::edOSB, nullptr, &U::Label13},
+    {edOSK, &U::edOSK, nullptr, &U::Label14},
+    {edFRB, nullptr, &U::edFRB, &U::Label8},
+    {edFRK, nullptr, &U::edFRK, &U::Label7},
+    {edUT, nullptr, &U::edUT, &U::Label10},
+    {edPZV, nullptr, &U::edPZV, &U::Label16},
+    {edRST, nullptr, &U::edRST, &U::Label18},
+    {edOO, nullptr, &U::edOO, nullptr},
+    {edSS, nullptr, &U::edSS, nullptr},
 };
 
 constexpr bool WellFormed()
@@ -70,20 +67,25 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     ui::ApplyStoredFonts(*this);
 
     for (const FieldPlace &place : kFieldPlaces) {
+        const QString unit = place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString();
+        QWidget *box = nullptr;
         if (place.input != nullptr) {
             MaskedDigitField *input = ui_.get()->*place.input;
             input->SetText(calc::InitialText(place.field));
             input->installEventFilter(this);
+            box = input;
         } else {
             // The tooltip names the unit shown right of the box.
-            (ui_.get()->*place.output)->SetUnit(place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString());
+            (ui_.get()->*place.output)->SetUnit(unit);
+            box = ui_.get()->*place.output;
         }
+        // What a screen reader names the box: the caption and the unit as the window shows them.
+        box->setAccessibleName(QString::fromStdString(calc::FieldAccessibleName(place.field, unit.toStdString())));
     }
     ui_->Button1->installEventFilter(this);
 
     ui_->Label23->setText(QString::fromUtf8(ui::kCreditLine));
     ui_->Label24->setText(QString::fromUtf8(ui::kWebAddress));
-    ui::DrawCaptionsThePlatformWay(*this);
     ui::FitSelfSizingLabels(*this);
 
     resultsMenu_ = new QMenu(this);
@@ -119,19 +121,31 @@ void TForm1::SetFieldText(calc::Field field, std::string_view text)
 
 void TForm1::ShowModalMessage(std::string_view text) { ui::ShowMessage(text); }
 
-void TForm1::RecordWorking(calc::Field result, calc::Working working)
+QString TForm1::WorkingText(calc::Field result, const calc::Working &working) const
 {
     const FieldPlace &place = PlaceOf(result);
-    OutputBox *box = ui_.get()->*place.output;
-    QStringList lines{ui::WorkingLine(working, calc::WorkingEndsWithUnit(result) ? (ui_.get()->*place.unit)->text() : QString())};
+    return ui::WorkingLine(working, calc::WorkingEndsWithUnit(result) ? (ui_.get()->*place.unit)->text() : QString());
+}
+
+void TForm1::RecordWorking(calc::Field result, calc::Working working)
+{
+    (ui_.get()->*PlaceOf(result).output)->ShowWorking({WorkingText(result, working)});
     runWorkings_[static_cast<std::size_t>(result)] = std::move(working);
-    if (result == calc::Field::edUT) {
-        // The diameter is final by now: the defaults are put in before any result is written.
-        runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(result));
-        if (runUseful_)
-            lines += ui::UsefulMagnificationLines(*runUseful_);
-    }
-    box->ShowWorking(lines);
+}
+
+void TForm1::ExplainMagnification()
+{
+    // From the fields as the run left them, whatever the order of its steps: only a magnification
+    // this run wrote is explained, beside the diameter it ran with.
+    const auto magnification = static_cast<std::size_t>(calc::Field::edUT);
+    if (!runWorkings_[magnification])
+        return;
+    runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(calc::Field::edUT));
+    if (!runUseful_)
+        return;
+    QStringList lines{WorkingText(calc::Field::edUT, *runWorkings_[magnification])};
+    lines += ui::UsefulMagnificationLines(*runUseful_);
+    (ui_.get()->*PlaceOf(calc::Field::edUT).output)->ShowWorking(lines);
 }
 
 QString TForm1::CopiedText() const
@@ -142,10 +156,10 @@ QString TForm1::CopiedText() const
         const auto index = static_cast<std::size_t>(place.field);
         const QString unit = place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString();
         if (place.input != nullptr) {
-            rows.append({QString::fromUtf8(place.caption), runInputs_[index], unit});
+            rows.append({QString::fromUtf8(calc::FieldCaption(place.field)), runInputs_[index], unit});
         } else if (runWorkings_[index]) {
             // Exactly what the box holds: the text this calculation wrote there.
-            rows.append({QString::fromUtf8(place.caption), (ui_.get()->*place.output)->text(), unit});
+            rows.append({QString::fromUtf8(calc::FieldCaption(place.field)), (ui_.get()->*place.output)->text(), unit});
             written = true;
         }
     }
@@ -158,7 +172,7 @@ void TForm1::CopyResults()
 {
     const QString text = CopiedText();
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        ui::RunGuarded([&] { ui::CopyToClipboard(text, *this); });
 }
 
 void TForm1::ShowResultsMenu(QPoint globalPos)
@@ -204,6 +218,7 @@ void TForm1::Button1Click()
             (ui_.get()->*place.output)->ForgetWorking();
 
     ui::RunGuarded([this] { calc::Button1Click(*this); });
+    ExplainMagnification();
 
     for (calc::Field input : calc::kInputFields)
         runInputs_[static_cast<std::size_t>(input)] = ui::FromFieldText(calc::TrimText(FieldText(input)));

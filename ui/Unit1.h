@@ -36,8 +36,7 @@ public:
     std::string FieldText(calc::Field field) const override;
     void SetFieldText(calc::Field field, std::string_view text) override;
     void ShowModalMessage(std::string_view text) override;
-    // Puts the working under the result in its box's tooltip; the magnification's also gets the
-    // exit pupil and the useful range.
+    // Puts the working under the result in its box's tooltip.
     void RecordWorking(calc::Field result, calc::Working working) override;
 
     // What «Копировать результаты» copies: the title, the inputs the latest calculation read and
@@ -63,6 +62,11 @@ private:
     // Opens the results menu at a place on the screen, unless it is open already.
     void ShowResultsMenu(QPoint globalPos);
     QPoint KeyboardMenuPlace() const;
+    // After a calculation that wrote the magnification: the exit pupil and the useful range join
+    // its working.
+    void ExplainMagnification();
+    // The working's line as its box shows it, with the unit where the table says.
+    QString WorkingText(calc::Field result, const calc::Working &working) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
     QMenu *resultsMenu_;

@@ -110,13 +110,8 @@ void ShowMainWindow(TForm1 &form, int showState)
     }
 }
 
-void LayOutForScreen(TForm1 &form, int pixelsPerInch)
-{
-    const bool maximised = form.isMaximized();
-    // A new client size keeps the window's top-left corner, and ends the maximised state.
-    ScaleStoredLayout(form, pixelsPerInch);
-    if (maximised)
-        form.showMaximized(); // it keeps filling its screen; the new size is its normal one
-}
+QSize LayOutForScreen(TForm1 &form, int pixelsPerInch) { return LayOutControls(form, pixelsPerInch); }
+
+QSize ClientSizeForScreen(const TForm1 &form, int pixelsPerInch) { return ScaledClientSize(form, pixelsPerInch); }
 
 } // namespace ui

@@ -46,10 +46,13 @@ QPoint WindowPlace(QPoint stored, QSize outer, const QRect &area);
 // the window) keeps inside the available area of its screen, as WindowPlace says.
 void ShowMainWindow(TForm1 &form, int showState);
 
-// Lays the window out again for a screen of pixelsPerInch, where the window has come to stand (or
-// whose scale changed): the font, every control and the client area by the start-up rule, as if
-// created there (ScaleStoredLayout). The window keeps its outer top-left corner, where the system
-// notice has put it (platform/SystemNotices.h). A maximised window stays maximised.
-void LayOutForScreen(TForm1 &form, int pixelsPerInch);
+// Lays the window out again for a screen of pixelsPerInch, where the window is to stand (or whose
+// scale changed): the font and every control by the start-up rule, as if created there
+// (ScaleStoredLayout), each set once. Returns the client size the layout needs; the window itself
+// is sized and placed by the system's notice (platform/SystemNotices.h), in one step with its move.
+QSize LayOutForScreen(TForm1 &form, int pixelsPerInch);
+
+// The client size LayOutForScreen would give for pixelsPerInch, the window left as it is.
+QSize ClientSizeForScreen(const TForm1 &form, int pixelsPerInch);
 
 } // namespace ui

@@ -7,8 +7,8 @@
 // window would, waiting on a dialog where the window waits on a modal message:
 //   message US <text>                      a warning, shown before the calculation goes on
 //   set US <field> US <text>               a field's new text (an input's as shown: "70_")
-//   working US <field> US <line> [US ...]  how a result was found, and for the magnification what
-//                                          it means
+//   working US <field> US <line> [US ...]  how a result was found; after the run (and its error,
+//                                          if any) the magnification's again, with what it means
 //   error US <text>                        the error that stopped the calculation, as its box shows it
 #include "ErrorBoxText.h"
 #include "Errors.h"
@@ -65,15 +65,15 @@ class PageForm : public calc::TelescopeForm {
 public:
     std::array<MaskedEdit, calc::kInputFields.size()> inputs;
     std::array<std::string, calc::kFieldCount> outputs; // 8-bit field texts; the inputs' unused
-    // From the page (its elements, generated from the window's stored form): each field's
-    // accessible name and the unit shown beside it.
-    std::array<std::string, calc::kFieldCount> names;
+    // From the page (its elements, generated from the window's stored form): the unit shown
+    // beside each field's box.
     std::array<std::string, calc::kFieldCount> units;
 
     std::string log; // what the calculation running now did, in the records described above
 
-    // The latest calculation: the results it wrote, the inputs it read, what its magnification means.
-    std::array<bool, calc::kFieldCount> written{};
+    // The latest calculation: the results it wrote and how, the inputs it read, what its
+    // magnification means.
+    std::array<std::optional<calc::Working>, calc::kFieldCount> workings;
     std::array<std::string, calc::kFieldCount> inputsRead;
     std::optional<calc::UsefulMagnification> useful;
 
@@ -97,25 +97,14 @@ public:
 
     void RecordWorking(Field result, calc::Working working) override
     {
-        written[Index(result)] = true;
-        std::vector<std::string> parts{"working", std::to_string(Index(result)),
-                                       calc::WorkingLine(working, calc::WorkingEndsWithUnit(result)
-                                                                      ? std::string_view(units[Index(result)])
-                                                                      : std::string_view())};
-        if (result == Field::edUT) {
-            // The diameter is final by now: the defaults are put in before any result is written.
-            useful = calc::FindUsefulMagnification(FieldText(Field::edDB), FieldText(result));
-            if (useful)
-                for (std::string &line : calc::UsefulMagnificationLines(*useful))
-                    parts.push_back(std::move(line));
-        }
-        Record(parts);
+        Record({"working", std::to_string(Index(result)), WorkingText(result, working)});
+        workings[Index(result)] = std::move(working);
     }
 
     void Calculate()
     {
         log.clear();
-        written = {};
+        workings = {};
         useful.reset();
         try {
             calc::Button1Click(*this);
@@ -124,6 +113,7 @@ public:
         } catch (const std::bad_alloc &) {
             Record({"error", calc::ErrorBoxText("Out of memory")});
         }
+        ExplainMagnification();
         for (Field input : calc::kInputFields)
             inputsRead[Index(input)] = calc::TrimText(FieldText(input));
     }
@@ -134,10 +124,10 @@ public:
         std::vector<calc::CopiedRow> rows;
         bool any = false;
         for (std::size_t i = 0; i < calc::kFieldCount; ++i) {
-            const std::string caption(calc::CaptionOfAccessibleName(names[i]));
+            const std::string caption(calc::FieldCaption(static_cast<Field>(i)));
             if (calc::IsInputField(static_cast<Field>(i))) {
                 rows.push_back({caption, calc::Utf8FromFieldText(inputsRead[i]), units[i]});
-            } else if (written[i]) {
+            } else if (workings[i]) {
                 rows.push_back({caption, calc::Utf8FromFieldText(outputs[i]), units[i]});
                 any = true;
             }
@@ -150,6 +140,29 @@ public:
     std::string title;
 
 private:
+    std::string WorkingText(Field result, const calc::Working &working) const
+    {
+        return calc::WorkingLine(working, calc::WorkingEndsWithUnit(result) ? std::string_view(units[Index(result)])
+                                                                            : std::string_view());
+    }
+
+    // As the window does after a run, whatever the order of its steps and also after an error:
+    // a magnification this run wrote is explained beside the diameter it ran with, its working
+    // shown again with what it means.
+    void ExplainMagnification()
+    {
+        const std::optional<calc::Working> &working = workings[Index(Field::edUT)];
+        if (!working)
+            return;
+        useful = calc::FindUsefulMagnification(FieldText(Field::edDB), FieldText(Field::edUT));
+        if (!useful)
+            return;
+        std::vector<std::string> parts{"working", std::to_string(Index(Field::edUT)), WorkingText(Field::edUT, *working)};
+        for (std::string &line : calc::UsefulMagnificationLines(*useful))
+            parts.push_back(std::move(line));
+        Record(parts);
+    }
+
     void Record(const std::vector<std::string> &parts)
     {
         if (!log.empty())
@@ -223,8 +236,8 @@ MaskedEdit::KeyPress Describe(std::string_view key, bool shift, bool ctrl, bool 
 
 extern "C" {
 
-// Reads the separator from the browser, keeps the page's names and units and the application
-// title, and puts the window's initial texts into the inputs.
+// Reads the separator from the browser, keeps the application title, and puts the window's initial
+// texts into the inputs.
 EMSCRIPTEN_KEEPALIVE void PageStart(const char *title)
 {
     calc::RefreshDecimalSeparator();
@@ -233,12 +246,12 @@ EMSCRIPTEN_KEEPALIVE void PageStart(const char *title)
         Form().inputs[Index(field)].SetText(calc::InitialText(field));
 }
 
-EMSCRIPTEN_KEEPALIVE void PageDescribeField(int field, const char *accessibleName, const char *unit)
+// The unit the page shows beside a field's box (from the window's stored form): the copied text
+// and some workings end with it.
+EMSCRIPTEN_KEEPALIVE void PageFieldUnit(int field, const char *unit)
 {
-    if (!ValidField(field))
-        return;
-    Form().names[static_cast<std::size_t>(field)] = accessibleName;
-    Form().units[static_cast<std::size_t>(field)] = unit;
+    if (ValidField(field))
+        Form().units[static_cast<std::size_t>(field)] = unit;
 }
 
 EMSCRIPTEN_KEEPALIVE const char *PageFieldName(int field)

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Assembles the web page's static site from its sources and the built core.
 
-The page's captions, accessible names and desktop-width places come from the window's stored form
-(ui/Unit1.ui), read here at build time, so that the window and the page show one text from one home:
-  {{text:Label3}}  the text property of the control Label3 (a widget or an action)
-  {{name:edDB}}    its accessibleName
+The page's captions, units and desktop-width places come from the window's stored form
+(ui/Unit1.ui), read here at build time, and the fields' names from the core, so that the window and
+the page show one text from one home:
+  {{text:Label3}}          the text property of the control Label3 (a widget or an action)
+  {{name:edDB:Label11}}    what a screen reader names the field edDB with the unit Label11 shows
+                           ({{name:edOO:}} for none), as the core composes it: the names tool, the
+                           core built for node, is asked once for all of them
   {{title}} {{credit}} {{address}} {{address/}} {{theme}}  settings of the build
 Every control the page places (data-place="Name") gets its place and size from the form, as CSS
 custom properties that the style sheet's wide layout uses. The service worker's cache is named by a
@@ -16,6 +19,7 @@ import html
 import json
 import re
 import shutil
+import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -33,9 +37,9 @@ def read_form(path):
         control = {}
         for prop in element.findall("property"):
             key = prop.get("name")
-            if key in ("text", "accessibleName"):
+            if key == "text":
                 string = prop.find("string")
-                control["text" if key == "text" else "name"] = string.text or "" if string is not None else ""
+                control["text"] = string.text or "" if string is not None else ""
             elif key == "geometry":
                 rect = prop.find("rect")
                 for side in ("x", "y", "width", "height"):
@@ -44,15 +48,33 @@ def read_form(path):
     return controls
 
 
-def fill(template, controls, settings):
+def text_of(controls, name):
+    if name not in controls or "text" not in controls[name]:
+        sys.exit(f"make-site: the form has no text for {name}")
+    return controls[name]["text"]
+
+
+def field_names(template, controls, names_tool):
+    """The core's name of every field the template names, with the unit its label shows."""
+    units = {}
+    for field, unit in re.findall(r"\{\{name:(\w+):(\w*)\}\}", template):
+        units[field] = text_of(controls, unit) if unit else ""
+    if not units:
+        return {}
+    run = subprocess.run(names_tool + [f"{field}={unit}" for field, unit in units.items()],
+                         capture_output=True, check=False)
+    if run.returncode != 0:
+        sys.exit(f"make-site: the names tool failed: {run.stderr.decode(errors='replace')}")
+    return json.loads(run.stdout)
+
+
+def fill(template, controls, settings, names=None):
     def replace(match):
         key = match.group(1)
-        if ":" in key:
-            kind, name = key.split(":", 1)
-            field = {"text": "text", "name": "name"}[kind]
-            if name not in controls or field not in controls[name]:
-                sys.exit(f"make-site: the form has no {field} for {name}")
-            return html.escape(controls[name][field])
+        if key.startswith("name:"):
+            return html.escape(names[key.split(":")[1]])
+        if key.startswith("text:"):
+            return html.escape(text_of(controls, key.split(":", 1)[1]))
         if key not in settings:
             sys.exit(f"make-site: no setting {key}")
         return html.escape(settings[key])
@@ -73,9 +95,12 @@ def places(page, controls):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("web", "form", "icons", "script", "out", "title", "credit", "address", "version"):
+    for option in ("web", "form", "icons", "script", "out", "title", "credit", "address", "version", "node",
+                   "names-tool"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
+    # Node 20 would have emscripten's loader fetch the .wasm as from a web address.
+    names_tool = [args.node, "--no-experimental-fetch", args.names_tool]
     web, out = Path(args.web), Path(args.out)
     controls = read_form(args.form)
     address = args.address if args.address.endswith("/") else args.address + "/"
@@ -85,7 +110,8 @@ def main():
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
-    page = fill((web / "index.html.in").read_text(encoding="utf-8"), controls, settings)
+    template = (web / "index.html.in").read_text(encoding="utf-8")
+    page = fill(template, controls, settings, field_names(template, controls, names_tool))
     (out / "index.html").write_text(page, encoding="utf-8")
     (out / "style.css").write_text((web / "style.css").read_text(encoding="utf-8") + places(page, controls),
                                    encoding="utf-8")

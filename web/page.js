@@ -82,6 +82,9 @@
         // What comes without a key (an on-screen keyboard, handwriting, dictation, a drop) follows
         // the same rules; anything else the browser would do to the text is not let happen.
         input.addEventListener('beforeinput', event => {
+            // Enter in a one-line input inserts nothing: it submits the form, which calculates.
+            if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
+                return;
             takeSelection(input);
             let data = event.data;
             if (data === null && event.dataTransfer)
@@ -199,11 +202,8 @@
     function start(module) {
         core = module;
         call('PageStart', null, ['string'], [title]);
-        for (const element of [...inputs, ...outputs]) {
-            const label = form.querySelector(`label[for="${element.id}"]`);
-            call('PageDescribeField', null, ['number', 'string', 'string'],
-                 [field(element), label.textContent, element.dataset.unit]);
-        }
+        for (const element of [...inputs, ...outputs])
+            call('PageFieldUnit', null, ['number', 'string'], [field(element), element.dataset.unit]);
         for (const input of inputs) {
             wireInput(input);
             render(input);
@@ -212,6 +212,19 @@
             event.preventDefault();
             calculate();
         });
+        // Enter with Shift, Ctrl or Alt calculates nowhere, as in the window: neither the implicit
+        // submission of an input nor the focused button's own click.
+        form.addEventListener('keydown', event => {
+            if (event.key === 'Enter' && (event.shiftKey || event.ctrlKey || event.altKey))
+                event.preventDefault();
+        }, { capture: true });
+        // A dialog closes by Enter or Escape only without Shift, Ctrl and Alt, as the window's message.
+        for (const dialog of document.querySelectorAll('dialog')) {
+            dialog.addEventListener('keydown', event => {
+                if ((event.key === 'Enter' || event.key === 'Escape') && (event.shiftKey || event.ctrlKey || event.altKey))
+                    event.preventDefault();
+            });
+        }
         // On the button the arrows move on to the first input or back to the last, as in the window.
         button.addEventListener('keydown', event => {
             if (event.altKey || event.ctrlKey || event.metaKey)

@@ -1,6 +1,6 @@
 // Starts a program on the current X display and times its window: from the launch to the MapNotify of
-// its first top-level window, and to its first complete paint, the first moment the window's pixels
-// are what they will still be once the program has settled (sampled through shared memory about every
+// its first top-level window, and to its first complete paint, the moment from which the window's
+// pixels stay what they are once the program has settled (sampled through shared memory about every
 // two milliseconds, so that the sampling keeps the X server busy as little as may be). Then prints
 //   <pid> <mapped ms> <first complete paint ms>
 // for bench/startup-bench.sh, which goes on to measure the program's memory and idle cost and ends it;
@@ -109,6 +109,17 @@ private:
     XShmSegmentInfo segment_{};
 };
 
+// When the window began to show the picture it settles on: the first sample of the last run of
+// samples that all show it. A picture that showed earlier and then changed (A, B, A) was not yet
+// the settled one, however alike it looked.
+double SettledSince(const std::vector<Frame> &frames)
+{
+    std::size_t first = frames.size() - 1;
+    while (first > 0 && frames[first - 1].hash == frames.back().hash)
+        --first;
+    return frames[first].ms;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -183,15 +194,7 @@ int main(int argc, char *argv[])
             if (i == 0 || frames[i].hash != frames[i - 1].hash)
                 std::fprintf(stderr, "%8.1f ms picture %016zx\n", frames[i].ms, frames[i].hash);
     }
-    // The first sample that already shows the settled picture.
-    const std::size_t settled = frames.back().hash;
-    double paintedMs = frames.back().ms;
-    for (const Frame &frame : frames) {
-        if (frame.hash == settled) {
-            paintedMs = frame.ms;
-            break;
-        }
-    }
+    const double paintedMs = SettledSince(frames);
     std::printf("%d %.1f %.1f\n", static_cast<int>(pid), mappedMs, paintedMs);
     std::fflush(stdout);
     XCloseDisplay(display);

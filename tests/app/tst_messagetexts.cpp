@@ -1,7 +1,9 @@
 // The texts of the modal message, the error box and the fatal report, and the message's geometry.
+#include "ErrorReport.h"
 #include "Errors.h"
 #include "MessageTexts.h"
 #include "Messages.h"
+#include "StandardErrorCapture.h"
 
 #include <QTest>
 
@@ -259,6 +261,64 @@ private slots:
         QFETCH(platform::CodeLocation, where);
         QFETCH(QByteArray, expected);
         QCOMPARE(QByteArray::fromStdString(app::FatalReportText(error, where)), expected);
+    }
+
+    // When the fatal report cannot be composed in full, the error's kind and message stay, and
+    // what went wrong follows; 8-bit characters stay the characters of their codes.
+    void fatalFallbackText_data()
+    {
+        QTest::addColumn<app::ErrorDescription>("error");
+        QTest::addColumn<app::ErrorDescription>("failure");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("out of memory while composing: both")
+            << app::ErrorDescription{"EZeroDivide", "Floating point division by zero"}
+            << app::ErrorDescription{"EOutOfMemory", "Out of memory"}
+            << QByteArray("Exception EZeroDivide.\r\nFloating point division by zero. Out of memory.\r\n");
+        QTest::newRow("another failure says what it was")
+            << app::ErrorDescription{"EConvertError", "'' is not a valid floating point value"}
+            << app::ErrorDescription{"std::runtime_error", "The report could not be composed: no module"}
+            << QByteArray("Exception EConvertError.\r\n'' is not a valid floating point value. "
+                          "The report could not be composed: no module.\r\n");
+        QTest::newRow("each message keeps the fatal report's full-stop rule")
+            << app::ErrorDescription{"Exception", "Stop!"} << app::ErrorDescription{"E", "done."}
+            << QByteArray("Exception Exception.\r\nStop!. done.\r\n");
+        QTest::newRow("empty message: the failure alone on its line")
+            << app::ErrorDescription{"EInvalidOp", ""} << app::ErrorDescription{"EOutOfMemory", "Out of memory"}
+            << QByteArray("Exception EInvalidOp.\r\nOut of memory.\r\n");
+        QTest::newRow("8-bit characters as their characters, not replacement characters")
+            << app::ErrorDescription{"E\xC4", "100\xB5"} << app::ErrorDescription{"EOutOfMemory", "Out of memory"}
+            << QByteArray("Exception E\xC3\x84.\r\n100\xC2\xB5. Out of memory.\r\n");
+    }
+    void fatalFallbackText()
+    {
+        QFETCH(app::ErrorDescription, error);
+        QFETCH(app::ErrorDescription, failure);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(QByteArray::fromStdString(app::FatalFallbackText(error, failure)), expected);
+    }
+
+    // Without widgets the error box's text goes to standard error under the title, in the encoding
+    // the fatal report writes there: each 8-bit character as the character of its code, in UTF-8.
+    void errorWithoutWidgetsGoesToStandardError_data()
+    {
+        QTest::addColumn<Thrower>("thrower");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("division by zero")
+            << Thrower([] { calc::Raise<calc::EZeroDivide>("Floating point division by zero"); })
+            << QByteArray("Расчет параметров телескопа: Floating point division by zero.\n");
+        QTest::newRow("8-bit characters of the message in UTF-8")
+            << Thrower([] { throw calc::EConvertError("'100\xB5' is not a valid floating point value"); })
+            << QByteArray("Расчет параметров телескопа: '100\xC2\xB5' is not a valid floating point value.\n");
+    }
+    void errorWithoutWidgetsGoesToStandardError()
+    {
+        QFETCH(Thrower, thrower);
+        QFETCH(QByteArray, written);
+        QVERIFY(QCoreApplication::instance() == nullptr); // no widgets: no box can be shown
+        testsupport::StandardErrorCapture capture;
+        app::ReportError(Caught(thrower));
+        QCOMPARE(QByteArray::fromStdString(capture.Text()).replace("\r\n", "\n"), written);
     }
 
     void fatalReportCut_data()

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "ModalWatch.h"
 #include "OwnProcess.h"
+#include "SystemClipboard.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -32,24 +33,7 @@ const QByteArray kDiameterWarning = "edDB = \"\"!";
 
 QPushButton *ButtonOf(QWidget *modal) { return modal->findChild<QPushButton *>(); }
 
-// The clipboard's text as another program reads it. Windows: the Unicode text as it is, CR LF
-// included (Qt would hand its own copy back, or turn CR LF into LF).
-QString ClipboardText()
-{
-#ifdef _WIN32
-    QString text;
-    if (!OpenClipboard(nullptr))
-        return QStringLiteral("<the clipboard cannot be opened>");
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = QString::fromWCharArray(static_cast<const wchar_t *>(GlobalLock(data)));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-#else
-    return QGuiApplication::clipboard()->text();
-#endif
-}
+QString ClipboardText() { return testsupport::SystemClipboardText(); }
 
 bool MessageWindowsLeft()
 {

@@ -1,39 +1,56 @@
 // The arithmetic mode and its faults: each fault raises its kind with its text and leaves the
-// status clean, so the next operation runs as if nothing had happened.
+// status clean, so the next operation runs as if nothing had happened. On whichever implementation
+// the core computes in.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
+#include "ExtendedQtTest.h"
+#include "LongDouble.h"
+#include "PowersOfTen.h"
 #include "TestSupport.h"
 #include "X87.h"
 
 #include <QTest>
 
+#include <cmath>
+#include <cstdio>
 #include <functional>
-#include <limits>
 
 using namespace calc;
+using testsupport::Ext;
 
 namespace {
 using Operation = std::function<Extended()>;
 
-const Extended kMax = std::numeric_limits<Extended>::max();
-const Extended kMinSubnormal = std::numeric_limits<Extended>::denorm_min();
+constexpr Extended kMax = FromFields(extended80::kLargestFinite);
+constexpr Extended kMinSubnormal = FromFields(extended80::kSmallestSubnormal);
+constexpr Extended kInfinity = FromFields(extended80::kPositiveInfinity);
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(calc::Extended)
+Q_DECLARE_METATYPE(calc::extended80::Fields)
 
 class TestArithmetic : public QObject {
     Q_OBJECT
 private slots:
     void init() { InitArithmeticMode(); }
 
-    void modeIsRoundToNearestExtendedAllMasked()
+    void modeIsLoaded()
     {
+        if (!testsupport::ArithmeticIsX87())
+            QSKIP("the software arithmetic has no control word: its mode is in its code");
         QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
+    }
+
+    void modeIsRoundToNearestExtended()
+    {
         // Ties go to the even significand: 1 + 2^-64 lies halfway between 1 and its successor.
-        const Extended halfUlp = 0x1p-64L;
-        QCOMPARE(Add(1, halfUlp), 1.0L);
-        QCOMPARE(Add(1 + 0x1p-63L, halfUlp), 1 + 0x1p-62L);
-        QCOMPARE(Div(1, 3) * 3, 1.0L);
+        const Extended halfUlp = Ext(0x1p-64L);
+        QCOMPARE(Add(1, halfUlp), Extended(1));
+        QCOMPARE(Add(Ext(1 + 0x1p-63L), halfUlp), Ext(1 + 0x1p-62L));
+        // 1/3 rounded to 64 bits, times 3, is 1 + 2^-65 exactly before rounding: 1 to nearest.
+        QCOMPARE(Mul(Div(1, 3), 3), Extended(1));
     }
 
     void faults_data()
@@ -46,17 +63,16 @@ private slots:
         const QString invalid = "Invalid floating point operation";
         const QString overflow = "Floating point overflow";
         QTest::newRow("100 / 0") << Operation([] { return Div(100, 0); }) << "EZeroDivide" << zeroDivide;
-        QTest::newRow("-1 / -0") << Operation([] { return Div(-1, -0.0L); }) << "EZeroDivide" << zeroDivide;
+        QTest::newRow("-1 / -0") << Operation([] { return Div(-1, -Extended(0)); }) << "EZeroDivide" << zeroDivide;
         QTest::newRow("log10(0)") << Operation([] { return Log10(0); }) << "EZeroDivide" << zeroDivide;
         QTest::newRow("0 / 0") << Operation([] { return Div(0, 0); }) << "EInvalidOp" << invalid;
         QTest::newRow("log10(-1)") << Operation([] { return Log10(-1); }) << "EInvalidOp" << invalid;
         QTest::newRow("inf - inf")
-            << Operation([] { return Sub(std::numeric_limits<Extended>::infinity(),
-                                         std::numeric_limits<Extended>::infinity()); })
+            << Operation([] { return Sub(kInfinity, kInfinity); })
             << "EInvalidOp" << invalid;
         QTest::newRow("max * 2") << Operation([] { return Mul(kMax, 2); }) << "EOverflow" << overflow;
         QTest::newRow("max + max") << Operation([] { return Add(kMax, kMax); }) << "EOverflow" << overflow;
-        QTest::newRow("max / 0.5") << Operation([] { return Div(kMax, 0.5L); }) << "EOverflow" << overflow;
+        QTest::newRow("max / 0.5") << Operation([] { return Div(kMax, Ext(0.5L)); }) << "EOverflow" << overflow;
     }
 
     void faults()
@@ -73,40 +89,73 @@ private slots:
             QVERIFY(error.RaiseAddress() != nullptr);
         }
         QVERIFY(!testsupport::FaultsPending());
-        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
-        QCOMPARE(Div(100, 4), 25.0L); // the next operation runs clean
+        QVERIFY(testsupport::ArithmeticModeIntact());
+        QCOMPARE(Div(100, 4), Extended(25)); // the next operation runs clean
     }
 
     void maskedConditionsRaiseNothing_data()
     {
         QTest::addColumn<Operation>("operation");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<Extended>("expected");
         QTest::newRow("product below the smallest subnormal is 0")
-            << Operation([] { return Mul(kMinSubnormal, kMinSubnormal); }) << 0.0;
+            << Operation([] { return Mul(kMinSubnormal, kMinSubnormal); }) << Extended(0);
         QTest::newRow("subnormal operand is used as it is")
-            << Operation([] { return Div(Mul(kMinSubnormal, 4), kMinSubnormal); }) << 4.0;
-        QTest::newRow("inexact quotient is rounded") << Operation([] { return Mul(Div(1, 10), 10); }) << 1.0;
-        QTest::newRow("log10(1) = 0") << Operation([] { return Log10(1); }) << 0.0;
-        QTest::newRow("log10(+inf) = +inf")
-            << Operation([] { return Log10(std::numeric_limits<Extended>::infinity()); })
-            << std::numeric_limits<double>::infinity();
-        QTest::newRow("log10(1000) = 3") << Operation([] { return Log10(1000); }) << 3.0;
+            << Operation([] { return Div(Mul(kMinSubnormal, 4), kMinSubnormal); }) << Extended(4);
+        QTest::newRow("inexact quotient is rounded") << Operation([] { return Mul(Div(1, 10), 10); }) << Extended(1);
+        QTest::newRow("log10(1) = 0") << Operation([] { return Log10(1); }) << Extended(0);
+        QTest::newRow("log10(+inf) = +inf") << Operation([] { return Log10(kInfinity); }) << kInfinity;
+        // log10(2) rounded to the format, L, times log2(10^k) lies within half a unit of k for
+        // these; for 1000 it lies 0.547 units above 3.
+        QTest::newRow("log10(10) = 1") << Operation([] { return Log10(10); }) << Extended(1);
+        QTest::newRow("log10(1000) = 3 and a unit")
+            << Operation([] { return Log10(1000); }) << FromFields({0xC000000000000001, extended80::kExponentBias + 1});
+        QTest::newRow("log10(10000) = 4") << Operation([] { return Log10(10000); }) << Extended(4);
     }
 
     void maskedConditionsRaiseNothing()
     {
         QFETCH(Operation, operation);
-        QFETCH(double, expected);
-        QCOMPARE(static_cast<double>(operation()), expected);
+        QFETCH(Extended, expected);
+        QCOMPARE(operation(), expected);
         QVERIFY(!testsupport::FaultsPending());
     }
 
     void logarithmIsOneRoundingOfTheExactValue()
     {
         // 5 * log10(20) + 2.1, to 18 digits 8.60514997831990598; the last bit decides the 15th digit.
-        const Extended magnitude = Add(Mul(5, Log10(20)), 2.1L);
-        QCOMPARE(QString::asprintf("%.14Le", magnitude), QString("8.60514997831991e+00"));
-        QCOMPARE(Log10(100), 2.0L);
+        const Extended magnitude = Add(Mul(5, Log10(20)), Ext(2.1L));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.14Le", testsupport::LongDoubleOf(magnitude));
+        QCOMPARE(QString(text), QString("8.60514997831991e+00"));
+        QCOMPARE(Log10(100), Extended(2));
+    }
+
+    // The constants the core builds from fields are the numbers the compiler reads from the same
+    // decimal literals (correctly rounded): a fraction rounded to nearest, and exact powers of ten.
+    void constantsAreTheNearestNumbers_data()
+    {
+        QTest::addColumn<calc::extended80::Fields>("built");
+        QTest::addColumn<calc::extended80::Fields>("literal");
+        using calc::extended80::NearestToRatio;
+        using testsupport::FieldsOfLongDouble;
+        QTest::newRow("2.1, the limiting magnitude's constant") << NearestToRatio(21, 10) << FieldsOfLongDouble(2.1L);
+        QTest::newRow("0.1 rounds up") << NearestToRatio(1, 10) << FieldsOfLongDouble(0.1L);
+        QTest::newRow("100 / 3") << NearestToRatio(100, 3) << FieldsOfLongDouble(100.0L / 3);
+        QTest::newRow("2 / 3, a tie-free round up") << NearestToRatio(2, 3) << FieldsOfLongDouble(2.0L / 3);
+        QTest::newRow("2^64 - 1, exact") << NearestToRatio(~0ULL, 1) << FieldsOfLongDouble(18446744073709551615.0L);
+        QTest::newRow("2^-62, exact") << NearestToRatio(1, 1ULL << 62) << FieldsOfLongDouble(0x1p-62L);
+        QTest::newRow("10^0") << powers::kExtendedFields[0] << FieldsOfLongDouble(1.0L);
+        QTest::newRow("10^19, the last below 2^64") << powers::kExtendedFields[19] << FieldsOfLongDouble(1e19L);
+        QTest::newRow("10^20") << powers::kExtendedFields[20] << FieldsOfLongDouble(1e20L);
+        QTest::newRow("10^27, the last exact") << powers::kExtendedFields[27] << FieldsOfLongDouble(1e27L);
+    }
+
+    void constantsAreTheNearestNumbers()
+    {
+        QFETCH(calc::extended80::Fields, built);
+        QFETCH(calc::extended80::Fields, literal);
+        QCOMPARE(built.significand, literal.significand);
+        QCOMPARE(built.signExponent, literal.signExponent);
     }
 
     void errorKindsFormOneTree()

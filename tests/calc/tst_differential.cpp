@@ -2,12 +2,13 @@
 // values into all their decimal digits and shares no method with the conversions: over a million
 // seeded random values written, the whole range and the places where rounding is hard, and a third
 // of a million texts read, halfway cases, subnormals and the ends of the range among them.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
+#include "LongDouble.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
 
 #include <QTest>
 
@@ -276,7 +277,7 @@ private slots:
             const Configuration configurations[] = {{15, 0}, {2, 4}, {2 + i % 17, i % 5}};
             for (const Configuration &c : configurations) {
                 const std::string expected = exact::GeneralText(value, c.precision, c.digits, separator);
-                const std::string actual = NumberToText(value, c.precision, c.digits);
+                const std::string actual = NumberToText(testsupport::Ext(value), c.precision, c.digits);
                 ++totalCases_;
                 if (actual == expected)
                     continue;
@@ -287,7 +288,7 @@ private slots:
                                                          qPrintable(DecimalText(value)), c.precision, c.digits,
                                                          actual.c_str(), expected.c_str());
             }
-            if (testsupport::FaultsPending() || x87::ControlWord() != kArithmeticControlWord)
+            if (testsupport::FaultsPending() || !testsupport::ArithmeticModeIntact())
                 QFAIL(qPrintable(QString::asprintf("floating-point state disturbed by %04x:%016llx", bits.signExponent,
                                                    static_cast<unsigned long long>(bits.significand))));
         }
@@ -333,14 +334,14 @@ private slots:
             QString failure;
             bool refused = false;
             try {
-                actual = TextToNumber(c.text);
+                actual = testsupport::LongDoubleOf(TextToNumber(c.text));
             } catch (const EConvertError &error) {
                 refused = true;
                 if (!beyondRange)
                     failure = QString::fromStdString(error.Message());
             }
             // Checked before a mismatch is formatted, which may leave flags of its own.
-            if (testsupport::FaultsPending() || x87::ControlWord() != kArithmeticControlWord)
+            if (testsupport::FaultsPending() || !testsupport::ArithmeticModeIntact())
                 QFAIL(qPrintable("floating-point state disturbed by \"" + QString::fromStdString(c.text) + "\""));
             if (beyondRange && !refused)
                 failure = DecimalText(actual) + ", expected the conversion error";
@@ -407,7 +408,7 @@ private slots:
         QTest::newRow("0.1 carries its binary error")
             << 0.1L << "1000000000000000000013552527156068805425093160010874271392822265625"
             << "1000000000000000000013552527156068805425093160010874271392822265625" << 67 << qint64(-67);
-        QTest::newRow("2 / 3") << Div(2, 3) << "6666666666666666666847367028747584072334575466811656951904296875"
+        QTest::newRow("2 / 3") << testsupport::LongDoubleOf(Div(2, 3)) << "6666666666666666666847367028747584072334575466811656951904296875"
                                << "6666666666666666666847367028747584072334575466811656951904296875" << 64
                                << qint64(-64);
         QTest::newRow("largest value") << std::numeric_limits<long double>::max() << "118973149535723176502126385303"

@@ -2,9 +2,12 @@
 // syntax and its error message, the first rounding against the C library's correctly rounded printf,
 // round trips read against the exact decimal reference, and the x87 state both conversions leave
 // behind.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
+#include "ExtendedQtTest.h"
+#include "LongDouble.h"
 #include "NumberText.h"
 #include "X87.h"
 
@@ -24,10 +27,12 @@
 #include <string>
 
 using namespace calc;
+using testsupport::Ext;
 
 namespace {
 
-using Limits = std::numeric_limits<Extended>;
+// The ends of the range and the NaNs, as long double, which holds them bit for bit (LongDouble.h).
+using Limits = std::numeric_limits<long double>;
 using Conversion = std::function<std::string()>;
 
 const std::string kErrorTail = "' is not a valid floating point value";
@@ -35,15 +40,6 @@ const std::string kErrorTail = "' is not a valid floating point value";
 // The ten bytes of the value: tells -0 from 0 and one NaN from another.
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
-Extended FromFields(std::uint64_t significand, std::uint16_t signExponent)
-{
-    unsigned char bytes[sizeof(Extended)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &signExponent, 2);
-    Extended value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
 
 std::string WithSeparator(std::string text, char separator)
 {
@@ -74,8 +70,9 @@ std::string ReadResult(const std::string &text)
     }
 }
 
-// Every exception flag: invalid, denormal, zero divide, overflow, underflow, precision.
-unsigned short X87Flags() { return x87::StatusWord() & x87::kAllFlags; }
+// Every exception flag: invalid, denormal, zero divide, overflow, underflow, precision (none in
+// the software arithmetic).
+unsigned X87Flags() { return testsupport::ArithmeticFlags(); }
 
 void LoadControlWord(unsigned short word)
 {
@@ -89,7 +86,7 @@ void LoadControlWord(unsigned short word)
 std::string PrintfDigits(Extended value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", value);
+    std::snprintf(buffer, sizeof buffer, "%.17Le", testsupport::LongDoubleOf(value));
     return buffer;
 }
 #else
@@ -105,7 +102,7 @@ std::string PrintfDigits(Extended value)
 {
     const locale_t previous = uselocale(CLocale());
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", value);
+    std::snprintf(buffer, sizeof buffer, "%.17Le", testsupport::LongDoubleOf(value));
     uselocale(previous);
     return buffer;
 }
@@ -131,7 +128,7 @@ Extended ReferenceRead(const std::string &text, char separator)
     }
     if (i < text.size() && text[i] != ' ')
         exponent += std::strtoll(text.c_str() + i + 1, nullptr, 10); // "" and "+" give 0
-    const Extended magnitude = exact::NearestExtended(digits, exponent);
+    const Extended magnitude = Ext(exact::NearestExtended(digits, exponent));
     return negative ? -magnitude : magnitude;
 }
 
@@ -187,7 +184,7 @@ Extended RandomNormal(std::mt19937_64 &random, bool nearOne)
     const int field = nearOne ? 16383 - 80 + static_cast<int>(random() % 160)
                               : 1 + static_cast<int>(random() % 0x7FFE);
     const std::uint16_t sign = (random() & 1) ? 0x8000 : 0;
-    return FromFields(significand, static_cast<std::uint16_t>(sign | field));
+    return FromFields({significand, static_cast<std::uint16_t>(sign | field)});
 }
 
 } // namespace
@@ -224,38 +221,38 @@ private slots:
         const Both table[] = {
             {"100 / 3", Div(100, 3), "33.3333333333333", "33"},
             {"7 / 100", Div(7, 100), "0.07", "0.07"},
-            {"0.0049", 0.0049L, "0.0049", "0.0049"},
-            {"8.60515", 8.60515L, "8.60515", "8.6"},
-            {"5 log10(20) + 2.1", Add(Mul(5, Log10(20)), 2.1L), "8.60514997831991", "8.6"},
-            {"17.1", 17.1L, "17.1", "17"},
-            {"99.96 rounds into 100 at two digits", 99.96L, "99.96", "1E0002"},
-            {"0.00001", 0.00001L, "1E-5", "1E-0005"},
-            {"0.000001", 0.000001L, "1E-6", "1E-0006"},
-            {"18 digits", 123456789012345678.0L, "1.23456789012346E17", "1.2E0017"},
-            {"10^15 is scientific at 15", 1e15L, "1E15", "1E0015"},
-            {"zero", 0.0L, "0", "0"},
-            {"negative zero", -0.0L, "0", "0"},
-            {"0.0001 is fixed", 0.0001L, "0.0001", "0.0001"},
-            {"0.000049 is scientific", 0.000049L, "4.9E-5", "4.9E-0005"},
-            {"15 digits fixed", 123456789012345.0L, "123456789012345", "1.2E0014"},
-            {"rounds up into 10^15", 999999999999999.5L, "1E15", "1E0015"},
+            {"0.0049", Ext(0.0049L), "0.0049", "0.0049"},
+            {"8.60515", Ext(8.60515L), "8.60515", "8.6"},
+            {"5 log10(20) + 2.1", Add(Mul(5, Log10(20)), Ext(2.1L)), "8.60514997831991", "8.6"},
+            {"17.1", Ext(17.1L), "17.1", "17"},
+            {"99.96 rounds into 100 at two digits", Ext(99.96L), "99.96", "1E0002"},
+            {"0.00001", Ext(0.00001L), "1E-5", "1E-0005"},
+            {"0.000001", Ext(0.000001L), "1E-6", "1E-0006"},
+            {"18 digits", Ext(123456789012345678.0L), "1.23456789012346E17", "1.2E0017"},
+            {"10^15 is scientific at 15", Ext(1e15L), "1E15", "1E0015"},
+            {"zero", Ext(0.0L), "0", "0"},
+            {"negative zero", Ext(-0.0L), "0", "0"},
+            {"0.0001 is fixed", Ext(0.0001L), "0.0001", "0.0001"},
+            {"0.000049 is scientific", Ext(0.000049L), "4.9E-5", "4.9E-0005"},
+            {"15 digits fixed", Ext(123456789012345.0L), "123456789012345", "1.2E0014"},
+            {"rounds up into 10^15", Ext(999999999999999.5L), "1E15", "1E0015"},
             {"2 / 3", Div(2, 3), "0.666666666666667", "0.67"},
-            {"negative", -4.405L, "-4.405", "-4.4"},
-            {"99.5 goes away from zero", 99.5L, "99.5", "1E0002"},
-            {"99.4", 99.4L, "99.4", "99"},
-            {"100", 100.0L, "100", "1E0002"},
-            {"123", 123.0L, "123", "1.2E0002"},
-            {"0.125 halfway", 0.125L, "0.125", "0.13"},
-            {"0.145 below halfway, halfway in 18 digits", 0.145L, "0.145", "0.15"},
-            {"0.5000000000000005 likewise", 0.5000000000000005L, "0.500000000000001", "0.5"},
-            {"10^100", 1e100L, "1E100", "1E0100"},
-            {"-1.5e-300", -1.5e-300L, "-1.5E-300", "-1.5E-0300"},
+            {"negative", Ext(-4.405L), "-4.405", "-4.4"},
+            {"99.5 goes away from zero", Ext(99.5L), "99.5", "1E0002"},
+            {"99.4", Ext(99.4L), "99.4", "99"},
+            {"100", Ext(100.0L), "100", "1E0002"},
+            {"123", Ext(123.0L), "123", "1.2E0002"},
+            {"0.125 halfway", Ext(0.125L), "0.125", "0.13"},
+            {"0.145 below halfway, halfway in 18 digits", Ext(0.145L), "0.145", "0.15"},
+            {"0.5000000000000005 likewise", Ext(0.5000000000000005L), "0.500000000000001", "0.5"},
+            {"10^100", Ext(1e100L), "1E100", "1E0100"},
+            {"-1.5e-300", Ext(-1.5e-300L), "-1.5E-300", "-1.5E-0300"},
             // The layout follows the value after both roundings.
-            {"0.00009996 rounds up to 0.0001", 0.00009996L, "9.996E-5", "0.0001"},
-            {"just below 0.0001", std::nextafter(0.0001L, 0.0L), "0.0001", "0.0001"},
-            {"largest value", Limits::max(), "1.18973149535723E4932", "1.2E4932"},
-            {"smallest normal value", Limits::min(), "3.36210314311209E-4932", "3.4E-4932"},
-            {"negative smallest normal", -Limits::min(), "-3.36210314311209E-4932", "-3.4E-4932"},
+            {"0.00009996 rounds up to 0.0001", Ext(0.00009996L), "9.996E-5", "0.0001"},
+            {"just below 0.0001", Ext(std::nextafter(0.0001L, 0.0L)), "0.0001", "0.0001"},
+            {"largest value", Ext(Limits::max()), "1.18973149535723E4932", "1.2E4932"},
+            {"smallest normal value", Ext(Limits::min()), "3.36210314311209E-4932", "3.4E-4932"},
+            {"negative smallest normal", Ext(-Limits::min()), "-3.36210314311209E-4932", "-3.4E-4932"},
         };
         for (const Both &row : table) {
             QTest::addRow("%s, 15/0", row.name) << row.value << 15 << 0 << std::string(row.at15);
@@ -264,25 +261,25 @@ private slots:
 
         // The first rounding, seen whole at precision 18.
         QTest::newRow("largest below 1 carries into a 19th digit")
-            << std::nextafter(1.0L, 0.0L) << 18 << 0 << std::string("1");
+            << Ext(std::nextafter(1.0L, 0.0L)) << 18 << 0 << std::string("1");
         QTest::newRow("19-digit tie keeps the even digit")
-            << 1000000000000000005.0L << 18 << 0 << std::string("1E18");
+            << Ext(1000000000000000005.0L) << 18 << 0 << std::string("1E18");
         QTest::newRow("19-digit tie rounds an odd digit up")
-            << 1000000000000000015.0L << 18 << 0 << std::string("1.00000000000000002E18");
+            << Ext(1000000000000000015.0L) << 18 << 0 << std::string("1.00000000000000002E18");
         QTest::newRow("just above a tie rounds up")
-            << 1000000000000000006.0L << 18 << 0 << std::string("1.00000000000000001E18");
-        QTest::newRow("2^63") << 0x1p63L << 18 << 0 << std::string("9.22337203685477581E18");
+            << Ext(1000000000000000006.0L) << 18 << 0 << std::string("1.00000000000000001E18");
+        QTest::newRow("2^63") << Ext(0x1p63L) << 18 << 0 << std::string("9.22337203685477581E18");
         QTest::newRow("1 / 3 in 18 digits") << Div(1, 3) << 18 << 0 << std::string("0.333333333333333333");
-        QTest::newRow("10^17 is fixed at 18") << 1e17L << 18 << 0 << std::string("100000000000000000");
+        QTest::newRow("10^17 is fixed at 18") << Ext(1e17L) << 18 << 0 << std::string("100000000000000000");
         QTest::newRow("largest value in 18 digits")
-            << Limits::max() << 18 << 0 << std::string("1.18973149535723177E4932");
+            << Ext(Limits::max()) << 18 << 0 << std::string("1.18973149535723177E4932");
         QTest::newRow("smallest normal in 18 digits")
-            << Limits::min() << 18 << 4 << std::string("3.36210314311209351E-4932");
+            << Ext(Limits::min()) << 18 << 4 << std::string("3.36210314311209351E-4932");
 
         // Other precisions and exponent widths, and the clamping of both.
-        QTest::newRow("precision 6, two exponent digits") << 1234567.0L << 6 << 2 << std::string("1.23457E06");
-        QTest::newRow("three exponent digits") << 1e-5L << 2 << 3 << std::string("1E-005");
-        QTest::newRow("exponent longer than its width") << 1e100L << 2 << 2 << std::string("1E100");
+        QTest::newRow("precision 6, two exponent digits") << Ext(1234567.0L) << 6 << 2 << std::string("1.23457E06");
+        QTest::newRow("three exponent digits") << Ext(1e-5L) << 2 << 3 << std::string("1E-005");
+        QTest::newRow("exponent longer than its width") << Ext(1e100L) << 2 << 2 << std::string("1E100");
         QTest::newRow("precision 1 counts as 2") << Div(100, 3) << 1 << 0 << std::string("33");
         QTest::newRow("precision -7 counts as 2") << Div(100, 3) << -7 << 0 << std::string("33");
         QTest::newRow("precision minimum int counts as 2")
@@ -292,30 +289,30 @@ private slots:
             << Div(200, 3) << std::numeric_limits<int>::max() << 0 << std::string("66.6666666666666667");
         QTest::newRow("precision 2 is kept") << Div(100, 3) << 2 << 0 << std::string("33");
         QTest::newRow("precision 18 is kept") << Div(100, 3) << 18 << 0 << std::string("33.3333333333333333");
-        QTest::newRow("exponent digits -1 count as 0") << 1e-5L << 2 << -1 << std::string("1E-5");
-        QTest::newRow("exponent digits 5 count as 0") << 1e-5L << 2 << 5 << std::string("1E-5");
+        QTest::newRow("exponent digits -1 count as 0") << Ext(1e-5L) << 2 << -1 << std::string("1E-5");
+        QTest::newRow("exponent digits 5 count as 0") << Ext(1e-5L) << 2 << 5 << std::string("1E-5");
         QTest::newRow("exponent digits minimum int count as 0")
-            << 1e-5L << 2 << std::numeric_limits<int>::min() << std::string("1E-5");
+            << Ext(1e-5L) << 2 << std::numeric_limits<int>::min() << std::string("1E-5");
         QTest::newRow("exponent digits maximum int count as 0, not 4")
-            << 1e-5L << 2 << std::numeric_limits<int>::max() << std::string("1E-5");
-        QTest::newRow("exponent digits 4 are kept") << 1e-5L << 2 << 4 << std::string("1E-0005");
-        QTest::newRow("exponent digits 0 are kept") << 1e100L << 2 << 0 << std::string("1E100");
+            << Ext(1e-5L) << 2 << std::numeric_limits<int>::max() << std::string("1E-5");
+        QTest::newRow("exponent digits 4 are kept") << Ext(1e-5L) << 2 << 4 << std::string("1E-0005");
+        QTest::newRow("exponent digits 0 are kept") << Ext(1e100L) << 2 << 0 << std::string("1E100");
 
         // Values without digits.
-        const Extended infinity = Limits::infinity();
+        const Extended infinity = Ext(Limits::infinity());
         QTest::newRow("infinity") << infinity << 15 << 0 << std::string("INF");
         QTest::newRow("negative infinity") << -infinity << 2 << 4 << std::string("-INF");
-        QTest::newRow("quiet NaN") << Limits::quiet_NaN() << 15 << 0 << std::string("NAN");
-        QTest::newRow("negative NaN has no sign") << -Limits::quiet_NaN() << 15 << 0 << std::string("NAN");
-        QTest::newRow("signalling NaN") << Limits::signaling_NaN() << 2 << 4 << std::string("NAN");
-        QTest::newRow("pseudo-infinity (no integer bit)") << FromFields(0, 0x7FFF) << 15 << 0 << std::string("NAN");
+        QTest::newRow("quiet NaN") << Ext(Limits::quiet_NaN()) << 15 << 0 << std::string("NAN");
+        QTest::newRow("negative NaN has no sign") << Ext(-Limits::quiet_NaN()) << 15 << 0 << std::string("NAN");
+        QTest::newRow("signalling NaN") << Ext(Limits::signaling_NaN()) << 2 << 4 << std::string("NAN");
+        QTest::newRow("pseudo-infinity (no integer bit)") << FromFields({0, 0x7FFF}) << 15 << 0 << std::string("NAN");
         QTest::newRow("unnormal (no integer bit, normal exponent)")
-            << FromFields(0x4000000000000000, 0x3FFF) << 15 << 0 << std::string("NAN");
-        QTest::newRow("smallest subnormal") << Limits::denorm_min() << 18 << 0 << std::string("0");
+            << FromFields({0x4000000000000000, 0x3FFF}) << 15 << 0 << std::string("NAN");
+        QTest::newRow("smallest subnormal") << Ext(Limits::denorm_min()) << 18 << 0 << std::string("0");
         QTest::newRow("negative largest subnormal")
-            << -FromFields(0x7FFFFFFFFFFFFFFF, 0) << 15 << 0 << std::string("0");
+            << -FromFields({0x7FFFFFFFFFFFFFFF, 0}) << 15 << 0 << std::string("0");
         QTest::newRow("pseudo-subnormal (integer bit, exponent 0)")
-            << FromFields(0x8000000000000000, 0) << 15 << 0 << std::string("0");
+            << FromFields({0x8000000000000000, 0}) << 15 << 0 << std::string("0");
     }
 
     void writing()
@@ -346,47 +343,47 @@ private slots:
         both("leading space", " 20", 20);
         both("leading zeros", "007", 7);
         both("separator last", "5.", 5);
-        both("separator first", ".5", 0.5L);
-        both("plus sign", "+.5", 0.5L);
+        both("separator first", ".5", Ext(0.5L));
+        both("plus sign", "+.5", Ext(0.5L));
         both("separator alone", ".", 0);
         both("separator alone with exponent", ".E5", 0);
-        both("all parts with spaces", "  -.5E-2  ", -0.005L);
+        both("all parts with spaces", "  -.5E-2  ", Ext(-0.005L));
         both("small e", "1e3", 1000);
         both("exponent without digits", "1E", 1);
         both("exponent sign without digits", "1E+", 1);
         both("exponent minus without digits", "1e-", 1);
-        both("a written result is read as shown", "33.3333333333333", 33.3333333333333L);
-        both("near the top of the range", "1E4932", 1E4932L);
+        both("a written result is read as shown", "33.3333333333333", Ext(33.3333333333333L));
+        both("near the top of the range", "1E4932", Ext(1E4932L));
         both("far below the smallest subnormal", "1E-4999", 0);
-        both("exponent with leading zeros stops at 450", "1E-00450", 1E-450L);
-        both("exponent 600", "1E600", 1E600L);
-        both("0.1", "0.1", 0.1L);
-        both("2^53 + 1 needs more than a double", "9007199254740993", 9007199254740993.0L);
-        both("19 digits and 10^27", "1234567890123456789E27", 1234567890123456789E27L);
-        both("19 digits and 10^-27", "1234567890123456789E-27", 1234567890123456789E-27L);
-        both("19 digits spread over the separator", "12345678.90123456789", 12345678.90123456789L);
-        both("product halfway, ties to even", "5E27", 5E27L);
-        both("10^45 from an exact integer power", "1E45", 1E45L);
-        both("10^46", "1E46", 1E46L);
-        both("2^64 - 1 exactly", "18446744073709551615", 18446744073709551615.0L);
-        both("2^64 + 1 halfway, ties to even", "18446744073709551617", 18446744073709551617.0L);
-        both("more than 19 digits", "7.00000000000000000000000001", 7.00000000000000000000000001L);
-        both("trailing zeros beyond 19 digits", "1.50000000000000000000000000000", 1.5L);
-        both("largest value", "1.18973149535723176502e4932", Limits::max());
-        both("just below overflow rounds to the largest", "1.18973149535723176505e4932", Limits::max());
-        both("negative largest", "-1.18973149535723176502E4932", -Limits::max());
-        both("smallest normal", "3.36210314311209350626e-4932", Limits::min());
-        both("subnormal", "1.5E-4940", 1.5E-4940L);
-        both("smallest subnormal", "3.6451995318824746025e-4951", Limits::denorm_min());
-        both("above half the smallest subnormal", "2E-4951", Limits::denorm_min());
+        both("exponent with leading zeros stops at 450", "1E-00450", Ext(1E-450L));
+        both("exponent 600", "1E600", Ext(1E600L));
+        both("0.1", "0.1", Ext(0.1L));
+        both("2^53 + 1 needs more than a double", "9007199254740993", Ext(9007199254740993.0L));
+        both("19 digits and 10^27", "1234567890123456789E27", Ext(1234567890123456789E27L));
+        both("19 digits and 10^-27", "1234567890123456789E-27", Ext(1234567890123456789E-27L));
+        both("19 digits spread over the separator", "12345678.90123456789", Ext(12345678.90123456789L));
+        both("product halfway, ties to even", "5E27", Ext(5E27L));
+        both("10^45 from an exact integer power", "1E45", Ext(1E45L));
+        both("10^46", "1E46", Ext(1E46L));
+        both("2^64 - 1 exactly", "18446744073709551615", Ext(18446744073709551615.0L));
+        both("2^64 + 1 halfway, ties to even", "18446744073709551617", Ext(18446744073709551617.0L));
+        both("more than 19 digits", "7.00000000000000000000000001", Ext(7.00000000000000000000000001L));
+        both("trailing zeros beyond 19 digits", "1.50000000000000000000000000000", Ext(1.5L));
+        both("largest value", "1.18973149535723176502e4932", Ext(Limits::max()));
+        both("just below overflow rounds to the largest", "1.18973149535723176505e4932", Ext(Limits::max()));
+        both("negative largest", "-1.18973149535723176502E4932", Ext(-Limits::max()));
+        both("smallest normal", "3.36210314311209350626e-4932", Ext(Limits::min()));
+        both("subnormal", "1.5E-4940", Ext(1.5E-4940L));
+        both("smallest subnormal", "3.6451995318824746025e-4951", Ext(Limits::denorm_min()));
+        both("above half the smallest subnormal", "2E-4951", Ext(Limits::denorm_min()));
         both("below half the smallest subnormal", "1.8E-4951", 0);
         both("N of 4933 digits within range", "1" + std::string(4932, '0') + "E-4932", 1);
         both("a megabyte of leading zeros", std::string(1 << 20, '0') + "1", 1);
         both("a megabyte of spaces around", std::string(1 << 20, ' ') + "42" + std::string(1 << 20, ' '), 42);
         both("a megabyte of fraction zeros", "0." + std::string(1 << 20, '0') + "1", 0);
 
-        QTest::newRow("comma under ','") << std::string("3,5") << ',' << 3.5L;
-        QTest::newRow("any byte as separator") << std::string("3x5") << 'x' << 3.5L;
+        QTest::newRow("comma under ','") << std::string("3,5") << ',' << Ext(3.5L);
+        QTest::newRow("any byte as separator") << std::string("3x5") << 'x' << Ext(3.5L);
     }
 
     void reading()
@@ -397,7 +394,8 @@ private slots:
         SetDecimalSeparator(separator);
         const Extended value = TextToNumber(text);
         if (!SameBits(value, expected))
-            QFAIL(qPrintable(QString::asprintf("read %.21Lg, expected %.21Lg", value, expected)));
+            QFAIL(qPrintable(QString::asprintf("read %.21Lg, expected %.21Lg", testsupport::LongDoubleOf(value),
+                                               testsupport::LongDoubleOf(expected))));
     }
 
     void signOfZero_data()
@@ -416,8 +414,8 @@ private slots:
         QFETCH(std::string, text);
         QFETCH(bool, negative);
         const Extended value = TextToNumber(text);
-        QCOMPARE(value, 0.0L);
-        QCOMPARE(std::signbit(value), negative);
+        QCOMPARE(value, Extended(0));
+        QCOMPARE(FieldsOf(value).Negative(), negative);
     }
 
     void readingErrors_data()
@@ -561,7 +559,7 @@ private slots:
             const std::string text = NumberToText(value, 18, 0);
             if (!(FormOfText(text, '.') == FormOfPrintf(printed)))
                 QFAIL(qPrintable(QString("%1 written as %2").arg(printed.c_str(), text.c_str())));
-            QCOMPARE(text[0] == '-', std::signbit(value));
+            QCOMPARE(text[0] == '-', FieldsOf(value).Negative());
         }
     }
 
@@ -593,10 +591,10 @@ private slots:
             try {
                 const Extended read = TextToNumber(text);
                 if (!SameBits(read, reference))
-                    QFAIL(qPrintable(QString("%1 read as %2").arg(text.c_str()).arg(double(read))));
+                    QFAIL(qPrintable(QString("%1 read as %2").arg(text.c_str()).arg(double(testsupport::LongDoubleOf(read)))));
                 QCOMPARE(NumberToText(read, precision, digits), text);
             } catch (const EConvertError &) {
-                QVERIFY2(std::isinf(reference), text.c_str());
+                QVERIFY2(std::isinf(testsupport::LongDoubleOf(reference)), text.c_str());
             }
         }
     }
@@ -604,9 +602,9 @@ private slots:
     void largestValueAtFullPrecisionIsRefused()
     {
         // Its 18 digits round up past the largest value plus half a unit.
-        const std::string text = NumberToText(Limits::max(), 18, 0);
+        const std::string text = NumberToText(Ext(Limits::max()), 18, 0);
         QVERIFY_THROWS_EXCEPTION(EConvertError, TextToNumber(text));
-        QCOMPARE(TextToNumber(NumberToText(Limits::max(), 15, 0)), 1.18973149535723E4932L);
+        QCOMPARE(TextToNumber(NumberToText(Ext(Limits::max()), 15, 0)), Ext(1.18973149535723E4932L));
     }
 
     void separatorChangesBetweenWritingAndReading()
@@ -614,7 +612,7 @@ private slots:
         SetDecimalSeparator(',');
         const std::string written = NumberToText(Div(100, 3), 15, 0);
         QCOMPARE(written, std::string("33,3333333333333"));
-        QCOMPARE(TextToNumber(written), 33.3333333333333L);
+        QCOMPARE(TextToNumber(written), Ext(33.3333333333333L));
         SetDecimalSeparator('.');
         try {
             TextToNumber(written);
@@ -648,7 +646,7 @@ private slots:
 
     void trimmedFieldTextReads()
     {
-        QCOMPARE(TextToNumber(TrimText("\t 12.5 \r\n")), 12.5L);
+        QCOMPARE(TextToNumber(TrimText("\t 12.5 \r\n")), Ext(12.5L));
         QVERIFY_THROWS_EXCEPTION(EConvertError, TextToNumber(TrimText("   ")));
     }
 
@@ -672,19 +670,19 @@ private slots:
             std::string expected;
         };
         const Case cases[] = {
-            {"read a rounded quotient", read("33.3333333333333"), BitsText(33.3333333333333L)},
-            {"read a rounded product", read("123456789E25"), BitsText(123456789E25L)},
-            {"read through the long path", read("1.5E-300"), BitsText(1.5E-300L)},
-            {"read a subnormal", read("1.5E-4940"), BitsText(1.5E-4940L)},
-            {"read an underflow to 0", read("1E-4960"), BitsText(0.0L)},
+            {"read a rounded quotient", read("33.3333333333333"), BitsText(Ext(33.3333333333333L))},
+            {"read a rounded product", read("123456789E25"), BitsText(Ext(123456789E25L))},
+            {"read through the long path", read("1.5E-300"), BitsText(Ext(1.5E-300L))},
+            {"read a subnormal", read("1.5E-4940"), BitsText(Ext(1.5E-4940L))},
+            {"read an underflow to 0", read("1E-4960"), BitsText(Ext(0.0L))},
             {"refuse an overflow", read("1E4999"), "'1E4999" + kErrorTail},
             {"refuse a huge N", read(std::string(4934, '9')), "'" + std::string(4934, '9') + kErrorTail},
             {"refuse bad syntax", read("1,5"), "'1,5" + kErrorTail},
-            {"write a common value", write(0.0049L, 15, 0), "0.0049"},
-            {"write the largest value", write(Limits::max(), 2, 4), "1.2E4932"},
-            {"write the smallest normal", write(Limits::min(), 18, 0), "3.36210314311209351E-4932"},
-            {"write a signalling NaN", write(Limits::signaling_NaN(), 15, 0), "NAN"},
-            {"write a subnormal", write(Limits::denorm_min(), 15, 0), "0"},
+            {"write a common value", write(Ext(0.0049L), 15, 0), "0.0049"},
+            {"write the largest value", write(Ext(Limits::max()), 2, 4), "1.2E4932"},
+            {"write the smallest normal", write(Ext(Limits::min()), 18, 0), "3.36210314311209351E-4932"},
+            {"write a signalling NaN", write(Ext(Limits::signaling_NaN()), 15, 0), "NAN"},
+            {"write a subnormal", write(Ext(Limits::denorm_min()), 15, 0), "0"},
         };
         // 0x1372 unmasks invalid operation, zero divide and overflow (bit 6 always reads as set);
         // 0x027F rounds to a 53-bit significand.
@@ -697,6 +695,8 @@ private slots:
 
     void x87StateIsLeftClean()
     {
+        if (!testsupport::ArithmeticIsX87())
+            QSKIP("the software arithmetic has no control word or flags for a conversion to disturb");
         QFETCH(unsigned short, controlWord);
         QFETCH(Conversion, conversion);
         QFETCH(std::string, expected);
@@ -720,14 +720,14 @@ private slots:
             ~Restore() { std::setlocale(LC_ALL, "C"); }
         } restore;
         QCOMPARE(std::string(std::localeconv()->decimal_point), std::string(","));
-        QCOMPARE(TextToNumber("0.5"), 0.5L);
-        QCOMPARE(TextToNumber("1.5E300"), 1.5E300L);
+        QCOMPARE(TextToNumber("0.5"), Ext(0.5L));
+        QCOMPARE(TextToNumber("1.5E300"), Ext(1.5E300L));
         QVERIFY_THROWS_EXCEPTION(EConvertError, TextToNumber("1,5"));
-        QCOMPARE(NumberToText(0.5L, 15, 0), std::string("0.5"));
-        QCOMPARE(NumberToText(-1.5e-300L, 2, 4), std::string("-1.5E-0300"));
+        QCOMPARE(NumberToText(Ext(0.5L), 15, 0), std::string("0.5"));
+        QCOMPARE(NumberToText(Ext(-1.5e-300L), 2, 4), std::string("-1.5E-0300"));
         SetDecimalSeparator(',');
-        QCOMPARE(TextToNumber("1,5E300"), 1.5E300L);
-        QCOMPARE(NumberToText(0.5L, 15, 0), std::string("0,5"));
+        QCOMPARE(TextToNumber("1,5E300"), Ext(1.5E300L));
+        QCOMPARE(NumberToText(Ext(0.5L), 15, 0), std::string("0,5"));
     }
 };
 

@@ -4,7 +4,6 @@
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "ResultsWording.h"
-#include "X87.h"
 
 #include <QTest>
 
@@ -167,22 +166,23 @@ private slots:
         QCOMPARE(QString::fromStdString(CopiedResultsText("Расчет параметров телескопа", rows, useful, "раз")), text);
     }
 
-    void captionOfAccessibleName_data()
+    void fieldAccessibleName_data()
     {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("caption, unit") << "Диаметр линзы объектива, см" << "Диаметр линзы объектива";
-        QTest::newRow("unit of two words") << "Разрешающая способность телескопа, угловых секунд"
-                                           << "Разрешающая способность телескопа";
-        QTest::newRow("no unit") << "Светосила" << "Светосила";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("caption, comma, unit") << int(Field::edDB) << "см" << "Диаметр линзы объектива, см";
+        QTest::newRow("unit of several words kept whole")
+            << int(Field::edRST) << "угловых секунд(-ы)" << "Разрешающая способность телескопа, угловых секунд(-ы)";
+        QTest::newRow("no unit: no comma") << int(Field::edSS) << "" << "Светосила";
+        QTest::newRow("last result, no unit") << int(Field::edOO) << "" << "Относительное отверстие";
     }
-    void captionOfAccessibleName()
+    void fieldAccessibleName()
     {
+        QFETCH(int, field);
+        QFETCH(QString, unit);
         QFETCH(QString, name);
-        QFETCH(QString, caption);
-        const std::string utf8 = name.toStdString();
-        QCOMPARE(QString::fromStdString(std::string(CaptionOfAccessibleName(utf8))), caption);
+        QCOMPARE(QString::fromStdString(FieldAccessibleName(static_cast<Field>(field), unit.toStdString())), name);
     }
 };
 

@@ -2,13 +2,13 @@
 // text a masked digit field can show. Each run is checked against what its inputs alone decide:
 // which step fails and with which kind of error, which outputs it writes and which it leaves, and
 // the same written texts every time the same inputs come back, whatever ran in between.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "MaskedText.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
 
 #include <QTest>
 
@@ -186,7 +186,7 @@ private slots:
                          QString::fromStdString(inputs[2]), QString::fromStdString(inputs[3]));
             };
             QVERIFY2(!testsupport::FaultsPending(), qPrintable("fault left pending after " + where()));
-            QVERIFY2(x87::ControlWord() == kArithmeticControlWord, qPrintable("mode changed by " + where()));
+            QVERIFY2(testsupport::ArithmeticModeIntact(), qPrintable("mode changed by " + where()));
             QVERIFY2(kind == expected.kind, qPrintable(where() + ": raised '" + kind + "', expected '" + expected.kind + "'"));
             if (!expected.message.isEmpty())
                 QVERIFY2(message == expected.message, qPrintable(where() + ": message '" + message + "'"));

@@ -1,11 +1,11 @@
 // The telescope calculation on in-memory fields: results to the character, the order of messages,
 // writes and errors, and the fields' state after each failure.
+#include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "TestSupport.h"
-#include "X87.h"
 
 #include <QTest>
 
@@ -49,23 +49,26 @@ Outcome Run(MemoryForm &form)
 
 const QStringList kInitialResults = {"100", "5", "20", "8.6", "2", "0.07", "0.0049"};
 
-// A working's pattern with its numbers put in, or "" for a result that has none.
-QString WorkingLine(const std::optional<MemoryForm::RecordedWorking> &recorded)
-{
-    if (!recorded)
-        return {};
-    QString line = QString::fromUtf8(recorded->working.pattern.data(), qsizetype(recorded->working.pattern.size()));
-    for (std::size_t i = recorded->working.numbers.size(); i-- > 0;) // %10 before %1
-        line.replace(QString("%%1").arg(i + 1), QString::fromStdString(recorded->working.numbers[i]));
-    return line;
-}
+// The formula of each result's working, in the order of kOutputFields.
+const QStringList kPatterns = {"F = %1 / %2 = %3",           "F = %1 / %2 = %3", "M = %1 / %2 = %3",
+                               "m = %1 · lg %2 + %3 = %4",   "r = %1 / (%2 · %3) = %4",
+                               "D / F = %1 / %2 = %3",       "(D / F)² = %1 / %2 · %3 / %4 = %5"};
 
-QStringList WorkingLines(const MemoryForm &form)
+// The numbers of each result's working, in the order of kOutputFields; an empty list for a result
+// that has none.
+using WorkingNumbers = QList<QStringList>;
+
+WorkingNumbers NumbersOf(const MemoryForm &form)
 {
-    QStringList lines;
-    for (Field field : kOutputFields)
-        lines << WorkingLine(form.WorkingOf(field));
-    return lines;
+    WorkingNumbers all;
+    for (Field field : kOutputFields) {
+        QStringList numbers;
+        if (const auto &recorded = form.WorkingOf(field))
+            for (const std::string &number : recorded->working.numbers)
+                numbers << QString::fromStdString(number);
+        all << numbers;
+    }
+    return all;
 }
 
 } // namespace
@@ -179,7 +182,7 @@ private slots:
         QCOMPARE(Outputs(form), outputs);
         QCOMPARE(Messages(form), messages);
         QVERIFY(!testsupport::FaultsPending());
-        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
+        QVERIFY(testsupport::ArithmeticModeIntact());
     }
 
     void defaultsStayInTheInputs()
@@ -234,45 +237,44 @@ private slots:
         QTest::addColumn<QString>("osb");
         QTest::addColumn<QString>("osk");
         QTest::addColumn<char>("separator");
-        QTest::addColumn<QStringList>("lines"); // one for each result, "" = none
+        QTest::addColumn<WorkingNumbers>("numbers"); // for each result: those its formula shows
 
+        const QStringList none;
         QTest::newRow("initial inputs")
             << "7" << "1" << "20" << '.'
-            << QStringList{"F = 100 / 1 = 100", "F = 100 / 20 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
-                           "r = 140 / (7 · 10) = 2", "D / F = 7 / 100 = 0.07",
-                           "(D / F)² = 7 / 100 · 7 / 100 = 0.0049"};
+            << WorkingNumbers{{"100", "1", "100"}, {"100", "20", "5"}, {"100", "5", "20"}, {"5", "20", "2.1", "8.6"},
+                              {"140", "7", "10", "2"}, {"7", "100", "0.07"}, {"7", "100", "7", "100", "0.0049"}};
         QTest::newRow("objective power 3: the rounded focal length is what the magnification read")
             << "7" << "3" << "20" << '.'
-            << QStringList{"F = 100 / 3 = 33.3333333333333", "F = 100 / 20 = 5",
-                           "M = 33.3333333333333 / 5 = 6.66666666666666", "m = 5 · lg 6.66666666666666 + 2.1 = 6.2",
-                           "r = 140 / (7 · 10) = 2", "D / F = 7 / 33.3333333333333 = 0.21",
-                           "(D / F)² = 7 / 33.3333333333333 · 7 / 33.3333333333333 = 0.0441000000000001"};
+            << WorkingNumbers{{"100", "3", "33.3333333333333"}, {"100", "20", "5"},
+                              {"33.3333333333333", "5", "6.66666666666666"}, {"5", "6.66666666666666", "2.1", "6.2"},
+                              {"140", "7", "10", "2"}, {"7", "33.3333333333333", "0.21"},
+                              {"7", "33.3333333333333", "7", "33.3333333333333", "0.0441000000000001"}};
         QTest::newRow("inputs as read: leading zeros kept, spaces around trimmed")
             << " 5 " << "001" << "020" << '.'
-            << QStringList{"F = 100 / 001 = 100", "F = 100 / 020 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
-                           "r = 140 / (5 · 10) = 2.8", "D / F = 5 / 100 = 0.05",
-                           "(D / F)² = 5 / 100 · 5 / 100 = 0.0025"};
+            << WorkingNumbers{{"100", "001", "100"}, {"100", "020", "5"}, {"100", "5", "20"}, {"5", "20", "2.1", "8.6"},
+                              {"140", "5", "10", "2.8"}, {"5", "100", "0.05"}, {"5", "100", "5", "100", "0.0025"}};
         QTest::newRow("the default put in for an empty diameter is what the steps read")
             << "" << "1" << "20" << '.'
-            << QStringList{"F = 100 / 1 = 100", "F = 100 / 20 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
-                           "r = 140 / (70 · 10) = 0.2", "D / F = 70 / 100 = 0.7",
-                           "(D / F)² = 70 / 100 · 70 / 100 = 0.49"};
+            << WorkingNumbers{{"100", "1", "100"}, {"100", "20", "5"}, {"100", "5", "20"}, {"5", "20", "2.1", "8.6"},
+                              {"140", "70", "10", "0.2"}, {"70", "100", "0.7"}, {"70", "100", "70", "100", "0.49"}};
         QTest::newRow("decimal comma: the constant 2.1 and the results alike")
             << "7" << "3" << "20" << ','
-            << QStringList{"F = 100 / 3 = 33,3333333333333", "F = 100 / 20 = 5",
-                           "M = 33,3333333333333 / 5 = 6,66666666666666", "m = 5 · lg 6,66666666666666 + 2,1 = 6,2",
-                           "r = 140 / (7 · 10) = 2", "D / F = 7 / 33,3333333333333 = 0,21",
-                           "(D / F)² = 7 / 33,3333333333333 · 7 / 33,3333333333333 = 0,0441000000000001"};
+            << WorkingNumbers{{"100", "3", "33,3333333333333"}, {"100", "20", "5"},
+                              {"33,3333333333333", "5", "6,66666666666666"}, {"5", "6,66666666666666", "2,1", "6,2"},
+                              {"140", "7", "10", "2"}, {"7", "33,3333333333333", "0,21"},
+                              {"7", "33,3333333333333", "7", "33,3333333333333", "0,0441000000000001"}};
         QTest::newRow("objective diameter 0: the step that faults has no working, nor do the later ones")
             << "0" << "1" << "20" << '.'
-            << QStringList{"F = 100 / 1 = 100", "F = 100 / 20 = 5", "M = 100 / 5 = 20", "m = 5 · lg 20 + 2.1 = 8.6",
-                           "", "", ""};
+            << WorkingNumbers{{"100", "1", "100"}, {"100", "20", "5"}, {"100", "5", "20"}, {"5", "20", "2.1", "8.6"},
+                              none, none, none};
         QTest::newRow("eyepiece power 0: only the objective's focal length")
-            << "7" << "1" << "0" << '.' << QStringList{"F = 100 / 1 = 100", "", "", "", "", "", ""};
-        QTest::newRow("objective power out of range: none") << "7" << "101" << "20" << '.' << QStringList(7, "");
+            << "7" << "1" << "0" << '.' << WorkingNumbers{{"100", "1", "100"}, none, none, none, none, none, none};
+        QTest::newRow("objective power out of range: none")
+            << "7" << "101" << "20" << '.' << WorkingNumbers(7, none);
         QTest::newRow("negative magnification: log10 fails, the magnification has its working")
-            << "7" << "1" << "-20" << '.' << QStringList{"F = 100 / 1 = 100", "F = 100 / -20 = -5",
-                                                         "M = 100 / -5 = -20", "", "", "", ""};
+            << "7" << "1" << "-20" << '.'
+            << WorkingNumbers{{"100", "1", "100"}, {"100", "-20", "-5"}, {"100", "-5", "-20"}, none, none, none, none};
     }
 
     void workings()
@@ -281,7 +283,7 @@ private slots:
         QFETCH(QString, osb);
         QFETCH(QString, osk);
         QFETCH(char, separator);
-        QFETCH(QStringList, lines);
+        QFETCH(WorkingNumbers, numbers);
         SetDecimalSeparator(separator);
         MemoryForm form;
         form.SetFieldText(Field::edDB, db.toStdString());
@@ -289,18 +291,20 @@ private slots:
         form.SetFieldText(Field::edOSK, osk.toStdString());
         Run(form);
         SetDecimalSeparator('.');
-        QCOMPARE(WorkingLines(form), lines);
+        QCOMPARE(NumbersOf(form), numbers);
 
-        // Each working comes right after its result is written, in the order of the steps, and its
-        // last number is the text written.
+        // Each working comes right after its result is written, in the order of the steps, with its
+        // step's formula, and its last number is the text written.
         std::size_t order = 0;
-        for (Field field : kOutputFields) {
-            const auto &recorded = form.WorkingOf(field);
+        for (std::size_t i = 0; i < kOutputFields.size(); ++i) {
+            const auto &recorded = form.WorkingOf(kOutputFields[i]);
             if (!recorded)
                 continue;
+            QCOMPARE(QString::fromUtf8(recorded->working.pattern.data(), qsizetype(recorded->working.pattern.size())),
+                     kPatterns[qsizetype(i)]);
             QCOMPARE(recorded->order, order++);
-            QCOMPARE(recorded->fieldText, form.FieldText(field));
-            QCOMPARE(recorded->working.numbers.back(), form.FieldText(field));
+            QCOMPARE(recorded->fieldText, form.FieldText(kOutputFields[i]));
+            QCOMPARE(recorded->working.numbers.back(), form.FieldText(kOutputFields[i]));
         }
     }
 

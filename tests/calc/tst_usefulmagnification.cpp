@@ -1,10 +1,10 @@
 // The exit pupil and the range of useful magnifications, to the character, from the texts of the
 // objective diameter and the magnification; where the magnification lies, right at each limit too.
+#include "ArithmeticState.h"
 #include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "TestSupport.h"
 #include "UsefulMagnification.h"
-#include "X87.h"
 
 #include <QTest>
 
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(found, expected);
         // Whatever it met, it leaves the arithmetic as it found it.
         QVERIFY(!testsupport::FaultsPending());
-        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
+        QVERIFY(testsupport::ArithmeticModeIntact());
     }
 };
 

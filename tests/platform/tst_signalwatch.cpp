@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -35,12 +36,19 @@ private slots:
         rlimit saved{};
         QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
         std::vector<int> taken; // every descriptor below the lowered limit, so that none is left
+        int whyNoMore = EMFILE;
         if (!descriptorsLeft) {
+            // Copies of a descriptor of the test's own: standard input may be closed by whoever
+            // runs the test.
+            const int own = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            QVERIFY(own >= 0);
+            taken.push_back(own);
             rlimit lowered = saved;
             lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
             QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
-            for (int fd; (fd = ::fcntl(0, F_DUPFD_CLOEXEC, 0)) >= 0;)
+            for (int fd; (fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0)) >= 0;)
                 taken.push_back(fd);
+            whyNoMore = errno;
         }
         {
             platform::SystemNoticeWatcher watcher([] {});
@@ -48,6 +56,7 @@ private slots:
         for (int fd : taken)
             ::close(fd);
         QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+        QVERIFY2(whyNoMore == EMFILE, "the copies stopped for another reason than the limit");
         QCOMPARE(QByteArray::fromStdString(capture.Text()), written);
     }
 };

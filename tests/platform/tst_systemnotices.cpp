@@ -3,6 +3,7 @@
 // text uses it. The settings are changed as the regional settings dialog changes them. It also
 // tells of new colours and of a screen of another scale.
 #include "Errors.h"
+#include "ExtendedArithmetic.h"
 #include "NumberText.h"
 #include "SystemNotices.h"
 #include "UserLocale.h"
@@ -13,6 +14,10 @@
 #include <QTimer>
 
 #include <windows.h>
+
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4 // Windows 10, version 1703
+#endif
 
 namespace {
 
@@ -106,7 +111,7 @@ private slots:
             seen = calc::DecimalSeparator();
         }
         QCOMPARE(seen, ',');
-        QCOMPARE(calc::TextToNumber("2,5"), 2.5L);
+        QCOMPARE(calc::TextToNumber("2,5"), calc::Div(5, 2));
         QVERIFY_THROWS_EXCEPTION(calc::EConvertError, calc::TextToNumber("2.5"));
     }
 
@@ -141,48 +146,69 @@ private slots:
         QCOMPARE(heard, colours ? 1 : 0);
     }
 
-    // A window told of a screen of another scale: the handler hears which window, the vertical
-    // resolution and the outer rectangle suggested, after Qt has moved the window there and its
-    // widget knows it.
-    void scaleNotice()
+    // A window that is to stand on a screen of another scale. Asked its size there, the watcher
+    // answers with the client size the window's handler gives, in the frame the system draws at that
+    // resolution; a window the handler does not own is left to the system's rule. Told of the
+    // change, the handler lays the window out before Qt moves it, and the window then stands at the
+    // place the system suggested with the client size the handler returned, whatever size the
+    // suggestion had.
+    void scaleNotices_data()
     {
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("a window the handler lays out") << true;
+        QTest::newRow("a window it does not: the system's rule") << false;
+    }
+    void scaleNotices()
+    {
+        QFETCH(bool, owned);
         platform::SystemNoticeWatcher watcher({});
-        QWidget *heardWindow = nullptr;
-        int heardPixelsPerInch = 0;
-        QRect heardFrame;
-        QRect outerThen;
-        QRect clientThen;
-        QRect widgetThen;
-        watcher.OnScaleChanged([&](QWidget *window, int pixelsPerInch, const QRect &frame) {
-            heardWindow = window;
-            heardPixelsPerInch = pixelsPerInch;
-            heardFrame = frame;
-            const HWND hwnd = reinterpret_cast<HWND>(window->winId());
-            RECT outer = {};
-            GetWindowRect(hwnd, &outer);
-            outerThen = QRect(QPoint(outer.left, outer.top), QPoint(outer.right - 1, outer.bottom - 1));
-            RECT client = {};
-            GetClientRect(hwnd, &client);
-            POINT origin = {0, 0};
-            ClientToScreen(hwnd, &origin);
-            clientThen = QRect(origin.x, origin.y, client.right, client.bottom);
-            widgetThen = window->geometry();
-        });
-        QWidget other;
-        other.show();
         QWidget window;
         window.resize(300, 200);
+        const QSize laidOut(420, 260);
+        QList<int> asked;
+        QList<int> laid;
+        QSize sizeWhenLaidOut;
+        watcher.OnScaleChanged(
+            [&](QWidget *w, int pixelsPerInch) {
+                asked << pixelsPerInch;
+                return owned && w == &window ? laidOut : QSize();
+            },
+            [&](QWidget *w, int pixelsPerInch) {
+                laid << pixelsPerInch;
+                sizeWhenLaidOut = w->size();
+                return owned && w == &window ? laidOut : QSize();
+            });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+
+        SIZE size = {1, 1};
+        const LRESULT answered = SendMessageW(hwnd, WM_GETDPISCALEDSIZE, 144, reinterpret_cast<LPARAM>(&size));
+        QCOMPARE(asked, QList<int>{144});
+        if (owned) {
+            RECT frame = {0, 0, laidOut.width(), laidOut.height()};
+            AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                                     static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), 144);
+            QVERIFY(answered != 0);
+            QCOMPARE(QSize(size.cx, size.cy), QSize(frame.right - frame.left, frame.bottom - frame.top));
+        }
+        QCOMPARE(window.size(), QSize(300, 200)); // asking changes nothing
+
         RECT suggested = {40, 30, 40 + 480, 30 + 320};
-        SendMessageW(reinterpret_cast<HWND>(window.winId()), WM_DPICHANGED, MAKEWPARAM(140, 144),
-                     reinterpret_cast<LPARAM>(&suggested));
-        QTRY_COMPARE(heardWindow, &window);
-        QCOMPARE(heardPixelsPerInch, 144);
-        QCOMPARE(heardFrame, QRect(40, 30, 480, 320));
-        // Qt had done its part: the window stands there, and its widget knows where.
-        QCOMPARE(outerThen, heardFrame);
-        QCOMPARE(widgetThen, clientThen);
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        QCOMPARE(laid, QList<int>{144});
+        QCOMPARE(sizeWhenLaidOut, QSize(300, 200)); // laid out before Qt moved the window
+        RECT outer = {};
+        GetWindowRect(hwnd, &outer);
+        QCOMPARE(QPoint(outer.left, outer.top), QPoint(40, 30));
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        if (owned) {
+            QCOMPARE(QSize(client.right, client.bottom), laidOut);
+            QTRY_COMPARE(window.size(), laidOut);
+        } else {
+            QCOMPARE(QSize(outer.right - outer.left, outer.bottom - outer.top), QSize(480, 320));
+        }
     }
 
     // The control: the same notice without the watcher leaves the separator alone.

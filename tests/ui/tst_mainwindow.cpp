@@ -9,6 +9,7 @@
 #include "Unit1.h"
 #include "WindowStartup.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -35,11 +36,18 @@
 #include <string>
 #include <vector>
 
+#include "SystemClipboard.h"
+
 #ifdef _WIN32
+#include "HeldClipboard.h"
 #include "ImportHook.h"
 #include "SystemNotices.h"
 
 #include <windows.h>
+
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4 // Windows 10, version 1703
+#endif
 #endif
 
 namespace {
@@ -70,38 +78,22 @@ const StoredControl kStoredLayout[] = {
 bool SizedByBuildSetting(const QString &name) { return name == "Label23" || name == "Label24"; }
 bool IsHeading(const QString &name) { return name == "Label1" || name == "Label21" || name == "Label22"; }
 
-// Captions whose stored box is a pixel narrower than their text in Tahoma at 11 px, and the width
-// that text takes there. On Linux (FreeType): "см" 12 px in a box of 11, "m" 9 px in a box of 8. On
-// Windows, whose renderer rounds its own way, the width is Windows' own measure of the text.
-#ifdef _WIN32
-int GdiTextWidth(const wchar_t *text)
-{
-    HDC screen = GetDC(nullptr);
-    HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-    HGDIOBJ previous = SelectObject(screen, font);
-    SIZE size = {};
-    GetTextExtentPoint32W(screen, text, static_cast<int>(wcslen(text)), &size);
-    SelectObject(screen, previous);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    return size.cx;
-}
-#endif
-
-// Where the platform's own text drawing puts the text's pixels, its cell's top-left corner at
-// (0, 0): the first and the last column drawn, and the text's advance. Windows: GDI (ExtTextOutW),
-// as the system draws static text. Elsewhere: Qt's painter.
-struct DrawnSpan {
+// How the platform's own caption control shows a text in a font, which the window's captions must
+// match: the first and the last column it draws (its text's top-left at (0, 0)) and the width it
+// measures for the text. Windows: DrawTextW, with which the system's static text control draws and
+// measures its text. Elsewhere: a QLabel, drawing itself, and the advance Qt lays its text out by.
+struct ReferenceCaption {
     int first = -1;
     int last = -1;
-    int advance = 0;
+    int measured = 0;
+    // The width a caption needs: what the control measures, or more where it draws beyond that.
+    int Width() const { return std::max(measured, last + 1); }
 };
 
-DrawnSpan PlatformDrawnSpan(const QFont &font, const QString &text)
+ReferenceCaption ReferenceCaptionOf(const QFont &font, const QString &text)
 {
     const int room = 40;
-    DrawnSpan span;
+    ReferenceCaption reference;
     QImage image;
 #ifdef _WIN32
     const std::wstring characters = text.toStdWString();
@@ -111,23 +103,27 @@ DrawnSpan PlatformDrawnSpan(const QFont &font, const QString &text)
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previousFont = SelectObject(dc, gdiFont);
-    SIZE extent = {};
-    GetTextExtentPoint32W(dc, characters.c_str(), static_cast<int>(characters.size()), &extent);
-    span.advance = extent.cx;
+    const UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP;
+    RECT measure = {0, 0, 0, 0};
+    DrawTextW(dc, characters.c_str(), static_cast<int>(characters.size()), &measure, format | DT_CALCRECT);
+    reference.measured = measure.right - measure.left;
+    const int width = reference.measured + room;
+    const int height = measure.bottom - measure.top + room;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = extent.cx + room;
-    info.bmiHeader.biHeight = -(extent.cy + room);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void *bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
-    image = QImage(static_cast<uchar *>(bits), extent.cx + room, extent.cy + room, QImage::Format_RGB32);
+    image = QImage(static_cast<uchar *>(bits), width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    ExtTextOutW(dc, 0, 0, 0, nullptr, characters.c_str(), static_cast<UINT>(characters.size()), nullptr);
+    RECT box = {0, 0, width, height};
+    DrawTextW(dc, characters.c_str(), static_cast<int>(characters.size()), &box, format | DT_NOCLIP);
     GdiFlush();
     image = image.copy();
     SelectObject(dc, previousBitmap);
@@ -136,41 +132,46 @@ DrawnSpan PlatformDrawnSpan(const QFont &font, const QString &text)
     DeleteDC(dc);
     DeleteObject(gdiFont);
 #else
-    const QFontMetrics metrics(font);
-    span.advance = metrics.horizontalAdvance(text);
-    image = QImage(span.advance + room, metrics.height() + room, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(QPoint(0, 0), image.size()), Qt::AlignLeft | Qt::AlignTop, text);
+    QLabel label(text);
+    label.setFont(font);
+    label.setAutoFillBackground(true);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The advance Qt's painter lays the glyphs out by, rounded to a pixel (a QLabel's size hint
+    // rounds it up instead, for room around the text).
+    reference.measured = qRound(QFontMetricsF(font).horizontalAdvance(text));
+    label.resize(label.sizeHint() + QSize(room, room));
+    image = label.grab().toImage();
 #endif
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
             if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
-                if (span.first < 0)
-                    span.first = x;
-                span.last = x;
+                if (reference.first < 0)
+                    reference.first = x;
+                reference.last = x;
                 break;
             }
-    return span;
+    return reference;
 }
 
-// The width a caption that sizes itself takes: its text's advance, or more where the platform
-// draws a pixel of it beyond the advance.
-int DrawnWidth(const QLabel *label)
-{
-    const DrawnSpan span = PlatformDrawnSpan(label->font(), label->text());
-    return std::max(span.advance, span.last + 1);
-}
+// The width a caption that sizes itself takes: as its text needs in the platform's own control.
+int ReferenceWidth(const QLabel *label) { return ReferenceCaptionOf(label->font(), label->text()).Width(); }
 
+// Captions whose stored box is a pixel narrower than their text in Tahoma at 11 px, and the width
+// that text takes there. On Linux (FreeType): "см" 12 px in a box of 11, "m" 9 px in a box of 8. On
+// Windows, whose renderer rounds its own way, the width the system's own control measures.
 int FittedWidthAt96(const QString &name)
 {
     const bool centimetres = name == "Label7" || name == "Label8" || name == "Label11" || name == "Label12";
     if (!centimetres && name != "Label16")
         return 0;
 #ifdef _WIN32
-    return GdiTextWidth(centimetres ? L"см" : L"m");
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    return ReferenceCaptionOf(tahoma, centimetres ? QStringLiteral("см") : QStringLiteral("m")).measured;
 #else
     return centimetres ? 12 : 9;
 #endif
@@ -289,6 +290,53 @@ QRect InkOf(QWidget *form, QLabel *label)
     return ink;
 }
 
+#ifdef _WIN32
+// Counts how often a window changes size: the system's WM_SIZE to its native window, and the
+// resize events its widget gets.
+class ResizeCounter : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit ResizeCounter(QWidget *window) : window_(window), hwnd_(reinterpret_cast<HWND>(window->winId()))
+    {
+        window_->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        Reset();
+    }
+    ~ResizeCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    void Reset()
+    {
+        windowSizes_ = formResizes_ = 0;
+        sizeBefore_ = window_->size();
+    }
+    int WindowSizes() const { return windowSizes_; }
+    int FormResizes() const { return formResizes_; }
+    QSize SizeBefore() const { return sizeBefore_; }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (msg->hwnd == hwnd_ && msg->message == WM_SIZE)
+            ++windowSizes_;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Resize)
+            ++formResizes_;
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    HWND hwnd_;
+    int windowSizes_ = 0;
+    int formResizes_ = 0;
+    QSize sizeBefore_;
+};
+#endif
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -339,6 +387,16 @@ private:
     {
         return Control<T>(std::string(calc::FieldName(field)).c_str());
     }
+
+#ifdef _WIN32
+    // The notices of another scale wired as the program wires them (app/main.cpp).
+    void WireScaleNotices(platform::SystemNoticeWatcher &notices)
+    {
+        notices.OnScaleChanged(
+            [this](QWidget *window, int ppi) { return window == form.get() ? ui::ClientSizeForScreen(*form, ppi) : QSize(); },
+            [this](QWidget *window, int ppi) { return window == form.get() ? ui::LayOutForScreen(*form, ppi) : QSize(); });
+    }
+#endif
 
     QMenu *ResultsMenu() const { return Control<QMenu>("resultsMenu"); }
     QAction *CopyAction() const { return Control<QAction>("copyResults"); }
@@ -426,7 +484,7 @@ private slots:
             // Captions fit their whole text, one line high, from their stored left and top.
             QCOMPARE(control->pos(), stored.topLeft());
             QCOMPARE(control->height(), stored.height());
-            QCOMPARE(control->width(), DrawnWidth(label));
+            QCOMPARE(control->width(), ReferenceWidth(label));
             if (FittedWidthAt96(name) != 0)
                 QCOMPARE(control->width(), FittedWidthAt96(name));
         } else {
@@ -575,7 +633,7 @@ private slots:
             } else if (auto label = qobject_cast<const QLabel *>(control); label != nullptr && !IsHeading(name)) {
                 // Self-sizing labels fit their text in the new font, one text line high.
                 QVERIFY2(control->height() == ownCellHeight, qPrintable(name));
-                QVERIFY2(control->width() == DrawnWidth(label),
+                QVERIFY2(control->width() == ReferenceWidth(label),
                          qPrintable(name));
             } else if (!SizedByBuildSetting(name)) {
                 QVERIFY2(control->size() == expectedEdges.size(), qPrintable(name));
@@ -585,7 +643,7 @@ private slots:
     }
 
     // Laid out again for a screen of another scale, the window is what it would have been had it
-    // been created there: fonts, every control, the client area; its top-left corner stays.
+    // been created there: fonts, every control, and the client size it asks for.
     void layOutAgainForAnotherScale_data()
     {
         QTest::addColumn<int>("from");
@@ -605,11 +663,12 @@ private slots:
         const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(to);
         form = ui::CreateMainWindow(from);
         ShowAndActivate();
-        const QPoint place = form->pos();
-        ui::LayOutForScreen(*form, to);
-
-        QCOMPARE(form->size(), reference->size());
-        QTRY_COMPARE(form->pos(), place);
+        const QSize before = form->size();
+        QCOMPARE(ui::ClientSizeForScreen(*form, to), reference->size()); // asked, nothing changes
+        QCOMPARE(form->size(), before);
+        QCOMPARE(ui::LayOutForScreen(*form, to), reference->size());
+        QCOMPARE(form->size(), before); // sized by whoever moves the window, not here
+        form->resize(reference->size());
         QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
         QCOMPARE(form->font().pixelSize(), reference->font().pixelSize());
         for (const StoredControl &c : kStoredLayout) {
@@ -627,7 +686,9 @@ private slots:
 
     // The system's notice of a screen of another scale (Windows: WM_DPICHANGED, as the system sends
     // it to a per-monitor aware window), wired as the program wires it: the window is laid out
-    // again and every control lies inside the client area.
+    // again and every control lies inside the client area. The rectangles here are the system's
+    // own rule (the window scaled by the ratio of resolutions), as when it has not asked the window
+    // for its size first: the window takes its own size at the suggested place.
     void scaleNoticeLaysTheWindowOutAgain_data()
     {
         QTest::addColumn<int>("ppi");
@@ -649,10 +710,7 @@ private slots:
         if (!TahomaPresent())
             QSKIP("the layouts compared are Tahoma's; no Tahoma here");
         platform::SystemNoticeWatcher notices({});
-        notices.OnScaleChanged([this](QWidget *window, int pixelsPerInch, const QRect &) {
-            if (window == form.get())
-                ui::LayOutForScreen(*form, pixelsPerInch);
-        });
+        WireScaleNotices(notices);
         const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(ppi);
         // From the other end of the range: 144 where the notice brings 96, else 96.
         form = ui::CreateMainWindow(ppi == 96 ? 144 : 96);
@@ -666,21 +724,106 @@ private slots:
         if (maximised) {
             QTRY_VERIFY(IsZoomed(hwnd));
             QTRY_COMPARE(Control("Panel1")->geometry(), form->rect());
+            // Restored, it has the size of the new scale.
+            ShowWindow(hwnd, SW_RESTORE);
+            QTRY_VERIFY(!IsZoomed(hwnd));
+            QTRY_COMPARE(form->size(), reference->size());
         } else {
             QTRY_COMPARE(form->size(), reference->size());
             // At the place the system suggests, in its own terms: the window's outer rectangle.
             RECT outer = {};
             GetWindowRect(hwnd, &outer);
             QCOMPARE(QPoint(outer.left, outer.top), suggested.topLeft());
-            RECT client = {};
-            GetClientRect(hwnd, &client);
-            QCOMPARE(QSize(client.right, client.bottom), reference->size());
         }
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        QCOMPARE(QSize(client.right, client.bottom), reference->size());
         for (const StoredControl &c : kStoredLayout) {
             const QWidget *control = Control(c.name);
             QVERIFY2(control->geometry() == reference->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(),
                      c.name);
             QVERIFY2(form->rect().contains(control->geometry()), qPrintable(QString(c.name) + " lies beyond the client area"));
+        }
+#endif
+    }
+
+    // Two changes of scale, there and back, as Windows brings each to a per-monitor aware window:
+    // first it asks the size the window wants at the new resolution (WM_GETDPISCALEDSIZE), then it
+    // gives the rectangle it chose, of that size, on the new screen (WM_DPICHANGED). Each change
+    // resizes the window once, with no step between, lays it out as if it had been created at that
+    // scale, every control inside, and leaves it where the system put it, on that screen. (Wine has
+    // no screens of different scales: the test sends what Windows would.)
+    void scaleChangesThereAndBack_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QPoint>("there"); // where the system puts the window at `to`
+        QTest::newRow("100 % to 150 % and back") << 96 << 144 << QPoint(300, 150);
+        QTest::newRow("100 % to 125 % and back") << 96 << 120 << QPoint(40, 30);
+        QTest::newRow("150 % to 100 % and back") << 144 << 96 << QPoint(500, 300);
+    }
+    void scaleChangesThereAndBack()
+    {
+#ifndef _WIN32
+        QSKIP("no notice of a screen of another scale reaches a program here: its layout stays as it started");
+#else
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QPoint, there);
+        if (!TahomaPresent())
+            QSKIP("the layouts compared are Tahoma's; no Tahoma here");
+        platform::SystemNoticeWatcher notices({});
+        WireScaleNotices(notices);
+        form = ui::CreateMainWindow(from);
+        ShowAndActivate();
+        const HWND hwnd = reinterpret_cast<HWND>(form->winId());
+        const QPoint back = form->frameGeometry().topLeft();
+        ResizeCounter resizes(form.get());
+
+        struct Change {
+            int ppi;
+            QPoint place;
+        };
+        for (const Change &change : {Change{to, there}, Change{from, back}}) {
+            const std::unique_ptr<TForm1> reference = ui::CreateMainWindow(change.ppi);
+            resizes.Reset();
+
+            // The size the window asks for: its client size at the new scale, in the frame the
+            // system draws at that resolution.
+            RECT frame = {0, 0, reference->width(), reference->height()};
+            AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                                     static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), UINT(change.ppi));
+            SIZE asked = {1, 1};
+            QVERIFY(SendMessageW(hwnd, WM_GETDPISCALEDSIZE, WPARAM(change.ppi), reinterpret_cast<LPARAM>(&asked)));
+            QCOMPARE(QSize(asked.cx, asked.cy), QSize(frame.right - frame.left, frame.bottom - frame.top));
+            QCOMPARE(form->size(), resizes.SizeBefore()); // asking changed nothing
+
+            RECT chosen = {change.place.x(), change.place.y(), change.place.x() + asked.cx, change.place.y() + asked.cy};
+            const RECT given = chosen;
+            SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(change.ppi, change.ppi), reinterpret_cast<LPARAM>(&chosen));
+            QTRY_COMPARE(form->size(), reference->size());
+            QTest::qWait(200); // a resize that came late would show by now
+            const QString where = QStringLiteral("at %1 pixels per inch").arg(change.ppi);
+            QVERIFY2(resizes.WindowSizes() == 1, qPrintable(QStringLiteral("%1: the window changed size %2 times")
+                                                               .arg(where).arg(resizes.WindowSizes())));
+            QVERIFY2(resizes.FormResizes() == 1, qPrintable(QStringLiteral("%1: the form was resized %2 times")
+                                                               .arg(where).arg(resizes.FormResizes())));
+
+            RECT outer = {};
+            GetWindowRect(hwnd, &outer);
+            QCOMPARE(QPoint(outer.left, outer.top), change.place);
+            QCOMPARE(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL), MonitorFromRect(&given, MONITOR_DEFAULTTONULL));
+            RECT client = {};
+            GetClientRect(hwnd, &client);
+            QCOMPARE(QSize(client.right, client.bottom), reference->size());
+            QCOMPARE(form->font().pixelSize(), reference->font().pixelSize());
+            for (const StoredControl &c : kStoredLayout) {
+                const QWidget *control = Control(c.name);
+                QVERIFY2(control->geometry() == reference->findChild<QWidget *>(QString::fromLatin1(c.name))->geometry(),
+                         qPrintable(where + ": " + c.name));
+                QVERIFY2(form->rect().contains(control->geometry()),
+                         qPrintable(where + ": " + c.name + " lies beyond the client area"));
+            }
         }
 #endif
     }
@@ -710,8 +853,8 @@ private slots:
                      qPrintable(QStringLiteral("%1 \"%2\": its text covers x %3 to %4, y %5 to %6; its box is %7 x %8")
                                     .arg(label->objectName(), label->text()).arg(ink.left()).arg(ink.right())
                                     .arg(ink.top()).arg(ink.bottom()).arg(label->width()).arg(label->height())));
-            // All of the text shows: as far right as the platform's own drawing of it reaches.
-            const DrawnSpan platform = PlatformDrawnSpan(label->font(), label->text());
+            // All of the text shows: as far as the platform's own caption control draws it.
+            const ReferenceCaption platform = ReferenceCaptionOf(label->font(), label->text());
             QVERIFY2(ink.left() == platform.first && ink.right() == platform.last,
                      qPrintable(QStringLiteral("%1 \"%2\": the window shows its text over x %3 to %4, the platform draws "
                                                "it over x %5 to %6")
@@ -1443,14 +1586,44 @@ private slots:
 
         // From the keyboard: Shift+F10 on the button, Down to the item, Enter.
         QGuiApplication::clipboard()->setText("before");
+        const std::size_t calculationErrors = errors.size();
         OpenResultsMenuFromButton();
         QTest::keyClick(ResultsMenu(), Qt::Key_Down);
         QTest::keyClick(ResultsMenu(), Qt::Key_Return);
         QTRY_VERIFY(!ResultsMenu()->isVisible());
         calc::SetDecimalSeparator('.');
-        // Line by line, so that a difference names its line.
-        QCOMPARE(QGuiApplication::clipboard()->text().split('\n'), text.split('\n'));
+        // As another program reads it, each line ended as the platform's programs expect; line by
+        // line, so that a difference names its line.
+        QCOMPARE(testsupport::SystemClipboardText().split(testsupport::kClipboardLineEnd), text.split('\n'));
         QCOMPARE(form->CopiedText(), text);
+        QCOMPARE(errors.size(), calculationErrors); // the copy itself raised none
+    }
+
+    // Another program holds the clipboard open: the copy ends with the error "Cannot open
+    // clipboard", as the message's copy does, and the clipboard keeps what it held; once the other
+    // program lets go, the copy goes through.
+    void copyResultsWhileAnotherProgramHoldsTheClipboard()
+    {
+#ifndef _WIN32
+        QSKIP("no program can hold the clipboard open on this platform's window system");
+#else
+        ShowAndActivate();
+        QTest::keyClick(Control("Button1"), Qt::Key_Return);
+        QGuiApplication::clipboard()->setText("before");
+        {
+            HeldClipboard held;
+            QVERIFY2(held.Held(), "the other program could not open the clipboard");
+            OpenResultsMenuFromButton();
+            CopyAction()->trigger();
+            QCOMPARE(errors, std::vector<std::string>{"Exception: Cannot open clipboard"});
+        }
+        QCOMPARE(testsupport::SystemClipboardText(), QStringLiteral("before"));
+        errors.clear();
+        OpenResultsMenuFromButton();
+        CopyAction()->trigger();
+        QVERIFY(errors.empty());
+        QCOMPARE(testsupport::SystemClipboardText(), QString(form->CopiedText()).replace("\n", "\r\n"));
+#endif
     }
 
     // The inputs copied are those the calculation read, not what has been typed since.
@@ -1611,7 +1784,8 @@ private slots:
         QTest::newRow("edFRK") << "edFRK" << "Фокусное расстояние окуляра, см";
         QTest::newRow("edUT") << "edUT" << "Увеличение телескопа, раз";
         QTest::newRow("edPZV") << "edPZV" << "Предельная звездная величина, m";
-        QTest::newRow("edRST") << "edRST" << "Разрешающая способность телескопа, угловых секунд";
+        QTest::newRow("edRST: the unit as its label shows it")
+            << "edRST" << "Разрешающая способность телескопа, угловых секунд(-ы)";
         QTest::newRow("edOO") << "edOO" << "Относительное отверстие";
         QTest::newRow("edSS") << "edSS" << "Светосила";
         QTest::newRow("Button1") << "Button1" << "Рассчитать";

@@ -25,12 +25,25 @@
 
 #ifdef _WIN32
 #include "HeldClipboard.h"
+#include "SystemClipboard.h"
 #endif
 
 using FieldOperation = std::function<void(MaskedDigitField *)>;
 Q_DECLARE_METATYPE(FieldOperation)
 
 namespace {
+
+// The message of an error of the application's kinds; a text that says so for any other.
+[[maybe_unused]] QString ApplicationErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const calc::Exception &e) {
+        return QString::fromStdString(e.Message());
+    } catch (...) {
+        return QStringLiteral("<not an error of the application's kinds>");
+    }
+}
 
 // Selections as (anchor, caret): the cursor on place p has its caret at the left edge.
 QPoint Cur(int place) { return {place + 1, place}; }
@@ -100,6 +113,8 @@ private slots:
     void pasteWhileAnotherProgramHoldsTheClipboard();
     void copyAndCut_data();
     void copyAndCut();
+    void copyAndCutWhileAnotherProgramHoldsTheClipboard_data();
+    void copyAndCutWhileAnotherProgramHoldsTheClipboard();
     void contextMenu_data();
     void contextMenu();
     void inputMethod_data();
@@ -748,13 +763,7 @@ void tst_MaskedDigitField::pasteWhileAnotherProgramHoldsTheClipboard()
     Request(request);
 
     QCOMPARE(errors_.size(), std::size_t(1));
-    try {
-        std::rethrow_exception(errors_.front());
-    } catch (const calc::Exception &e) {
-        QCOMPARE(QString::fromStdString(e.Message()), QStringLiteral("Cannot open clipboard"));
-    } catch (...) {
-        QFAIL("the error is not of the application's kinds");
-    }
+    QCOMPARE(ApplicationErrorText(errors_.front()), QStringLiteral("Cannot open clipboard"));
     CheckShown(QStringLiteral("123"));
     QCOMPARE(Selected(), Sel(0, 2));
 
@@ -800,6 +809,47 @@ void tst_MaskedDigitField::copyAndCut()
     CheckShown(shown);
     QCOMPARE(Selected(), after);
     QCOMPARE(beeps_->count(), 0);
+}
+
+void tst_MaskedDigitField::copyAndCutWhileAnotherProgramHoldsTheClipboard_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("shownAfterwards"); // once the clipboard is free again
+    QTest::newRow("Ctrl+C") << "Ctrl+C" << "123";
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << "__3";
+    QTest::newRow("Shift+Delete") << "Shift+Del" << "__3";
+    QTest::newRow("context menu copy") << "menu:edit-copy" << "123";
+    QTest::newRow("context menu cut") << "menu:edit-cut" << "__3";
+}
+
+// The system's own clipboard, held open by another process: a copy or cut ends with "Cannot open
+// clipboard", the clipboard keeps what it held, and a cut blanks nothing; once the other program
+// lets go, it goes through. The field stays a plain widget of its window, never a native window.
+void tst_MaskedDigitField::copyAndCutWhileAnotherProgramHoldsTheClipboard()
+{
+#ifndef _WIN32
+    QSKIP("no program can hold the clipboard open on this platform's window system");
+#else
+    QFETCH(QString, request);
+    QFETCH(QString, shownAfterwards);
+    Prepare("123", Sel(0, 2));
+    {
+        HeldClipboard held;
+        QVERIFY2(held.Held(), "the other program could not open the clipboard");
+        Request(request);
+        QCOMPARE(errors_.size(), std::size_t(1));
+        QCOMPARE(ApplicationErrorText(errors_.front()), QStringLiteral("Cannot open clipboard"));
+        CheckShown(QStringLiteral("123"));
+        QCOMPARE(Selected(), Sel(0, 2));
+    }
+    QCOMPARE(testsupport::SystemClipboardText(), QStringLiteral("keep"));
+
+    Request(request);
+    QCOMPARE(errors_.size(), std::size_t(1));
+    QCOMPARE(testsupport::SystemClipboardText(), QStringLiteral("12"));
+    CheckShown(shownAfterwards);
+    QVERIFY2(!field_->testAttribute(Qt::WA_NativeWindow), "the field was made a native window");
+#endif
 }
 
 void tst_MaskedDigitField::contextMenu_data()

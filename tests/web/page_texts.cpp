@@ -1,24 +1,30 @@
 // What the native core writes for the inputs the browser tests type into the page, computed at test
 // time so that the page is held to the core as built here, not to texts copied into the test.
-// Reads one case a line from standard input: the decimal separator, then the four inputs' field
-// texts (edDB, edDK, edOSB, edOSK), separated by tabs. The units the page shows beside the focal
-// lengths and the resolving power come as arguments, in that order, since a working ends with them.
-// Writes one JSON object a line: the messages shown, each field's text after the calculation, each
-// result's working lines and the error box's text (empty when none).
+//
+// Arguments: the application title, then FIELD=UNIT for every field whose unit the page shows
+// beside its box ("edDB=см"; a field not named has none). Reads one case a line from standard input:
+// the decimal separator, then the four inputs' field texts (edDB, edDK, edOSB, edOSK), separated by
+// tabs. Writes one JSON object a line: the messages shown, each field's text after the calculation,
+// each result's working lines as its box explains them after the run, the error box's text (empty
+// when none), each field's accessible name, and the text «Копировать результаты» copies (empty when
+// no result was written).
 #include "ErrorBoxText.h"
 #include "Errors.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "ResultsWording.h"
-#include "X87.h"
 
+#include <array>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+using calc::Field;
 
 std::string Json(std::string_view utf8)
 {
@@ -45,12 +51,37 @@ std::string JsonList(const std::vector<std::string> &items)
     return out + "]";
 }
 
+std::optional<Field> FieldNamed(std::string_view name)
+{
+    for (std::size_t i = 0; i < calc::kFieldCount; ++i)
+        if (calc::FieldName(static_cast<Field>(i)) == name)
+            return static_cast<Field>(i);
+    return std::nullopt;
+}
+
+std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    using calc::Field;
-    const std::string focalUnit = argc > 1 ? argv[1] : "", angleUnit = argc > 2 ? argv[2] : "";
+    if (argc < 2) {
+        std::cerr << "page_texts: usage: page_texts TITLE [FIELD=UNIT...] < cases\n";
+        return 2;
+    }
+    const std::string title = argv[1];
+    std::array<std::string, calc::kFieldCount> units;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const std::size_t equals = argument.find('=');
+        const std::optional<Field> field = FieldNamed(argument.substr(0, equals));
+        if (equals == std::string_view::npos || !field) {
+            std::cerr << "page_texts: not FIELD=UNIT: " << argument << '\n';
+            return 2;
+        }
+        units[Index(*field)] = argument.substr(equals + 1);
+    }
+
     calc::InitArithmeticMode();
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -72,27 +103,42 @@ int main(int argc, char **argv)
         } catch (const calc::Exception &e) {
             error = calc::Utf8FromFieldText(calc::ErrorBoxText(e.Message()));
         }
-        std::string fields = "{", workings = "{";
+
+        // As the window explains and copies a run: from the fields as it left them.
+        std::optional<calc::UsefulMagnification> useful;
+        if (form.WorkingOf(Field::edUT))
+            useful = calc::FindUsefulMagnification(form.FieldText(Field::edDB), form.FieldText(Field::edUT));
+        std::string fields = "{", workings = "{", names = "{";
+        std::vector<calc::CopiedRow> rows;
+        bool written = false;
         for (std::size_t i = 0; i < calc::kFieldCount; ++i) {
             const auto field = static_cast<Field>(i);
             const std::string name(calc::FieldName(field));
-            fields += (i > 0 ? "," : "") + Json(name) + ":" + Json(calc::Utf8FromFieldText(form.FieldText(field)));
+            const std::string text = calc::Utf8FromFieldText(form.FieldText(field));
+            fields += (i > 0 ? "," : "") + Json(name) + ":" + Json(text);
+            names += (i > 0 ? "," : "") + Json(name) + ":" + Json(calc::FieldAccessibleName(field, units[i]));
+            const std::string caption(calc::FieldCaption(field));
+            if (calc::IsInputField(field))
+                rows.push_back({caption, calc::Utf8FromFieldText(calc::TrimText(form.FieldText(field))), units[i]});
             if (const auto &recorded = form.WorkingOf(field)) {
-                const std::string &unit = field == Field::edRST ? angleUnit : focalUnit;
                 std::vector<std::string> lines{
-                    calc::WorkingLine(recorded->working, calc::WorkingEndsWithUnit(field) ? unit : std::string())};
-                if (field == Field::edUT)
-                    if (const auto useful = calc::FindUsefulMagnification(form.FieldText(Field::edDB), form.FieldText(field)))
-                        for (std::string &usefulLine : calc::UsefulMagnificationLines(*useful))
-                            lines.push_back(std::move(usefulLine));
+                    calc::WorkingLine(recorded->working, calc::WorkingEndsWithUnit(field) ? units[i] : std::string())};
+                if (field == Field::edUT && useful)
+                    for (std::string &usefulLine : calc::UsefulMagnificationLines(*useful))
+                        lines.push_back(std::move(usefulLine));
                 workings += (workings.size() > 1 ? "," : "") + Json(name) + ":" + JsonList(lines);
+                rows.push_back({caption, text, units[i]});
+                written = true;
             }
         }
+        const std::string copied =
+            written ? calc::CopiedResultsText(title, rows, useful, units[Index(Field::edUT)]) : std::string();
         std::vector<std::string> messages;
         for (const std::string &message : form.Messages())
             messages.push_back(calc::Utf8FromFieldText(message));
         std::cout << "{\"messages\":" << JsonList(messages) << ",\"fields\":" << fields << "},\"workings\":" << workings
-                  << "},\"error\":" << Json(error) << "}\n";
+                  << "},\"error\":" << Json(error) << ",\"names\":" << names << "},\"copied\":" << Json(copied)
+                  << "}\n";
     }
     return 0;
 }

@@ -1,38 +1,34 @@
-#include "ExtendedArithmetic.h"
+#include "X87Arithmetic.h"
 
-#include "Errors.h"
+#include "ArithmeticFaults.h"
 #include "X87.h"
 
 #include <cfenv>
 
-namespace calc {
+namespace calc::x87 {
 namespace {
 
-constexpr unsigned short kFaultFlags = x87::kInvalidFlag | x87::kZeroDivideFlag | x87::kOverflowFlag;
-
 // Turns a pending fault into its error. The mode is set up afresh first, so the error leaves no
-// status behind. The x87 reports an invalid operation before a zero divide before an overflow.
+// status behind.
 void RaiseOnFault()
 {
-    const unsigned short status = x87::StatusWord() & kFaultFlags;
-    if (status == 0)
+    const unsigned short status = StatusWord();
+    if ((status & (kInvalidFlag | kZeroDivideFlag | kOverflowFlag)) == 0)
         return;
     InitArithmeticMode();
-    if (status & x87::kInvalidFlag)
-        Raise<EInvalidOp>("Invalid floating point operation");
-    if (status & x87::kZeroDivideFlag)
-        Raise<EZeroDivide>("Floating point division by zero");
-    Raise<EOverflow>("Floating point overflow");
+    RaiseFirstFault(((status & kInvalidFlag) != 0 ? kInvalidOperation : kNoFault) |
+                    ((status & kZeroDivideFlag) != 0 ? kZeroDivide : kNoFault) |
+                    ((status & kOverflowFlag) != 0 ? kOverflow : kNoFault));
 }
 
 template <class Operation>
 Extended Checked(Extended a, Extended b, Operation operation)
 {
-    x87::ClearFlags();
-    x87::Pin(a);
-    x87::Pin(b);
+    ClearFlags();
+    Pin(a);
+    Pin(b);
     Extended result = operation(a, b);
-    x87::Pin(result);
+    Pin(result);
     RaiseOnFault();
     return result;
 }
@@ -41,9 +37,9 @@ Extended Checked(Extended a, Extended b, Operation operation)
 
 void InitArithmeticMode()
 {
-    x87::Reset();
+    Reset();
     std::feclearexcept(FE_ALL_EXCEPT);
-    x87::LoadControlWord(kArithmeticControlWord);
+    LoadControlWord(kArithmeticControlWord);
 }
 
 Extended Add(Extended a, Extended b) { return Checked(a, b, [](Extended x, Extended y) { return x + y; }); }
@@ -53,14 +49,28 @@ Extended Div(Extended a, Extended b) { return Checked(a, b, [](Extended x, Exten
 
 Extended Log10(Extended x)
 {
-    x87::ClearFlags();
-    x87::Pin(x);
+    ClearFlags();
+    Pin(x);
     Extended result;
     // fldlg2 pushes log10(2); fxch puts x back on top; fyl2x leaves log10(2) * log2(x).
     asm volatile("fldlg2\n\tfxch %%st(1)\n\tfyl2x" : "=t"(result) : "0"(x) : "memory");
-    x87::Pin(result);
+    Pin(result);
     RaiseOnFault();
     return result;
 }
 
-} // namespace calc
+ArithmeticModeGuard::ArithmeticModeGuard() : saved_(ControlWord())
+{
+    if (saved_ != kArithmeticControlWord)
+        LoadControlWord(kArithmeticControlWord);
+}
+
+ArithmeticModeGuard::~ArithmeticModeGuard()
+{
+    // Flags first: loading a word that unmasks a pending fault would fault at the next operation.
+    ClearFlags();
+    if (saved_ != kArithmeticControlWord)
+        LoadControlWord(saved_);
+}
+
+} // namespace calc::x87

@@ -1,0 +1,17 @@
+// The program's one way to put text on the clipboard: the results, the field's copy and cut, and
+// the modal message's Ctrl+C all go through it, so that each failure is reported alike.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Puts the text on the clipboard as the platform writes it (platform::WriteClipboardText, which
+// gives each line the platform's line end) for the window of `owner`. Raises calc::Exception
+// "Cannot open clipboard" when another program holds the clipboard (what it held stays), and
+// "Cannot write to the clipboard" when it opened but did not take the text.
+void CopyToClipboard(const QString &text, QWidget &owner);
+
+} // namespace ui
