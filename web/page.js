@@ -163,6 +163,7 @@
         if (busy)
             return;
         busy = true;
+        form.setAttribute('aria-busy', 'true');
         try {
             for (const output of outputs) {
                 output.parentElement.title = output.value ? output.value + (output.dataset.unit ? ' ' + output.dataset.unit : '') : '';
@@ -189,7 +190,7 @@
             copyButton.disabled = call('PageCopiedText', 'string', [], []) === '';
         } finally {
             busy = false;
-            document.documentElement.dataset.calculated = String(Number(document.documentElement.dataset.calculated || 0) + 1);
+            form.setAttribute('aria-busy', 'false');
         }
     }
 
