@@ -1,5 +1,5 @@
 # Functions shared by the scripts that build: sourcing this file runs nothing. Every build is a
-# preset of CMakePresets.json (release, default, software, asan, fuzz, fuzz-software), each in its
+# preset of CMakePresets.json (release, default, software, asan, fuzz, fuzz-software, web), each in its
 # own folder, so that
 #   cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 # by hand is what these scripts run.
@@ -116,4 +116,19 @@ fuzz_runs() {
         fi
         echo "fuzz_$target ($preset): $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") executions in ${seconds} s"
     done
+}
+
+# The web page (the web preset, build-web/site/) in headless Chromium: its browser tests, which hold
+# its texts to what the default build's native core writes (build/tests/web/page_texts) and its
+# accessibility to axe-core, installed from npm by the committed lock file; then its benchmark once
+# (one sample of each figure, none judged), so that it fails the run the day it breaks. Run with
+# Debian's Python, whose selenium package the tests use.
+web_tests() {
+    local root
+    root=$(project_root)
+    build_preset web || return 1
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error) || return 1
+    /usr/bin/python3 "$root/tests/web/test_page.py" "$root/build-web/site" "$root/build/tests/web/page_texts" \
+        "$root/tests/web/node_modules/axe-core/axe.min.js" || return 1
+    SAMPLES=1 /usr/bin/python3 "$root/bench/web-bench.py" "$root/build-web/site"
 }

@@ -21,7 +21,12 @@ else
     clang libclang-rt-14-dev
     dpkg-dev file appstream desktop-file-utils
     locales
+    # The web page and its browser tests: the core to WebAssembly, a headless browser driven from
+    # Debian's Python, and npm for axe-core.
+    emscripten chromium chromium-driver python3-selenium
   )
+  # npm ships inside another packaging of Node.js where there is one; Debian's own would conflict.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 # Scripts that need more (scripts/make-icons.sh, scripts/screenshot.sh) name it as arguments.
 packages+=("$@")

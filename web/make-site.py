@@ -96,7 +96,7 @@ def places(page, controls):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("web", "form", "icons", "script", "out", "title", "credit", "address", "version", "node",
-                   "names-tool"):
+                   "names-tool", "font"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     # Node 20 would have emscripten's loader fetch the .wasm as from a web address.
@@ -122,6 +122,7 @@ def main():
     shutil.copyfile(next((icons / "hicolor" / "scalable" / "apps").glob("*.svg")), out / "icon.svg")
     for name in ("icon-192.png", "icon-512.png", "icon-maskable-512.png"):
         shutil.copyfile(icons / "web" / name, out / name)
+    shutil.copyfile(Path(args.font), out / "tahoma.woff2")
     manifest = fill((web / "manifest.webmanifest.in").read_text(encoding="utf-8"), controls,
                     {key: value.replace('"', '\\"') for key, value in settings.items()})
     json.loads(manifest)  # a manifest that does not parse is no manifest

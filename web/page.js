@@ -242,8 +242,10 @@
         document.documentElement.dataset.ready = 'true';
     }
 
-    if ('serviceWorker' in navigator)
-        navigator.serviceWorker.register('sw.js').catch(() => {});
     // eslint-disable-next-line no-undef
-    TelescopeCore().then(start);
+    TelescopeCore().then(start).then(() => {
+        // The copy for offline use only once the page is usable, so that it does not compete with it.
+        if ('serviceWorker' in navigator)
+            navigator.serviceWorker.register('sw.js').catch(() => {});
+    });
 })();

@@ -6,6 +6,7 @@ what is kept). For scripts/serve-web and the browser tests; a real host needs on
 import argparse
 import functools
 import http.server
+import sys
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -20,15 +21,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
+    def log_request(self, code="-", size="-"):
+        # With --log, each path served and its status, one a line on standard error (what a
+        # benchmark counts).
+        if self.server.log_paths:
+            print(self.path, code.value if hasattr(code, "value") else code, flush=True, file=sys.stderr)
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bind", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8080)
+    parser.add_argument("--log", action="store_true", help="print each path served on standard error")
     parser.add_argument("folder")
     args = parser.parse_args()
     server = http.server.ThreadingHTTPServer((args.bind, args.port),
                                              functools.partial(Handler, directory=args.folder))
+    server.log_paths = args.log
     server.serve_forever()
 
 

@@ -10,16 +10,13 @@ Run with Debian's /usr/bin/python3, whose selenium package this is written for.
 import json
 import os
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from page_browser import PHONE, WIDE, Server, browser
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -30,57 +27,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 FIELDS = ["edDB", "edDK", "edOSB", "edOSK", "edFRB", "edFRK", "edUT", "edPZV", "edRST", "edOO", "edSS"]
 INPUTS, OUTPUTS = FIELDS[:4], FIELDS[4:]
-WIDE, PHONE = (1280, 800), (360, 640)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class Server:
-    """web/serve.py on a port of its own."""
-
-    def __init__(self, folder):
-        self.port = free_port()
-        self.process = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"),
-                                         "--port", str(self.port), folder])
-        for _ in range(200):
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=0.1).close()
-                return
-            except OSError:
-                threading.Event().wait(0.05)
-        raise RuntimeError("the page's server did not start")
-
-    @property
-    def url(self):
-        return f"http://127.0.0.1:{self.port}/"
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
-
-
-def browser(language, size):
-    """Headless Chromium as root on a machine with no network beyond loopback."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    profile = tempfile.mkdtemp(prefix="telescope-page-")
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 f"--window-size={size[0]},{size[1]}", f"--accept-lang={language}", f"--lang={language}",
-                 f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_script_timeout(20)
-    # The page's own size exactly (a headless window is never narrower than 500 pixels); at the
-    # phone's width as a phone shows it, the page's viewport meta tag taken into account.
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": size[0] < 870})
-    return driver, profile
 
 
 def form_places():
