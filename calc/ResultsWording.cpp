@@ -126,6 +126,14 @@ std::string CopiedResultsText(std::string_view title, const std::vector<CopiedRo
     return text;
 }
 
+std::string ResultWithUnit(std::string_view text, std::string_view unit)
+{
+    std::string line(text);
+    if (!unit.empty())
+        (line += ' ') += unit;
+    return line;
+}
+
 std::string FieldAccessibleName(Field field, std::string_view unit)
 {
     std::string name(FieldCaption(field));

@@ -22,6 +22,10 @@ std::string Utf8FromFieldText(std::string_view text);
 //   "F = %1 / %2 = %3", {"100", "1", "100"}, "см" -> "F = 100 / 1 = 100 см"
 std::string WorkingLine(const Working &working, std::string_view unit);
 
+// A result's text with its unit after a space: the first line of the result's hover text.
+//   "100", "см" -> "100 см",  "0.07", "" -> "0.07"
+std::string ResultWithUnit(std::string_view text, std::string_view unit);
+
 // Whether a result's working ends with its unit: a length or an angle does; a count of times, a
 // magnitude or a ratio would only repeat the formula's letter, or has none.
 bool WorkingEndsWithUnit(Field result);

@@ -1,5 +1,7 @@
 #include "OutputBox.h"
 
+#include "ResultsText.h"
+
 OutputBox::OutputBox(QWidget *parent) : QLineEdit(parent)
 {
     setTextMargins(0, 0, 0, 0);
@@ -32,7 +34,7 @@ void OutputBox::ShowHelp()
     // Qt shows a tooltip over a disabled widget too, so the box needs nothing more for that.
     QString help;
     if (!text().isEmpty()) {
-        QStringList lines{unit_.isEmpty() ? text() : text() + QLatin1Char(' ') + unit_};
+        QStringList lines{ui::ResultWithUnit(text(), unit_)};
         help = (lines + working_).join(QLatin1Char('\n'));
     }
     setToolTip(help);

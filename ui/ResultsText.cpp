@@ -24,6 +24,11 @@ QString WorkingLine(const calc::Working &working, const QString &unit)
     return FromUtf8(calc::WorkingLine(working, ToUtf8(unit)));
 }
 
+QString ResultWithUnit(const QString &text, const QString &unit)
+{
+    return FromUtf8(calc::ResultWithUnit(ToUtf8(text), ToUtf8(unit)));
+}
+
 QStringList UsefulMagnificationLines(const calc::UsefulMagnification &useful)
 {
     QStringList lines;

@@ -23,6 +23,9 @@ QString FromFieldText(std::string_view text);
 //   "F = %1 / %2 = %3", {"100", "1", "100"}, "см" -> "F = 100 / 1 = 100 см"
 QString WorkingLine(const calc::Working &working, const QString &unit);
 
+// A result's text with its unit after a space, the first line of its tooltip: "100", "см" -> "100 см"
+QString ResultWithUnit(const QString &text, const QString &unit);
+
 // What the magnification means, for its tooltip: the exit pupil and the range of useful
 // magnifications with the numbers they come from, then a sentence when it lies outside that range.
 //   70 mm at 20 -> "Выходной зрачок: 70 / 20 = 3.5 мм",

@@ -355,6 +355,15 @@ EMSCRIPTEN_KEEPALIVE const char *PageCalculate()
     return Answer(Form().log);
 }
 
+// A result's text with its unit, the first line of its hover text.
+EMSCRIPTEN_KEEPALIVE const char *PageResultWithUnit(int field)
+{
+    if (!ValidField(field) || calc::IsInputField(static_cast<Field>(field)))
+        return Answer("");
+    const auto index = static_cast<std::size_t>(field);
+    return Answer(calc::ResultWithUnit(calc::Utf8FromFieldText(Form().outputs[index]), Form().units[index]));
+}
+
 EMSCRIPTEN_KEEPALIVE const char *PageCopiedText() { return Answer(Form().CopiedText()); }
 
 } // extern "C"

@@ -149,11 +149,13 @@
         document.getElementById(output.id + '-working').textContent = '';
     }
 
+    // The result with its unit, the first line of its hover text as in the window.
+    const resultWithUnit = n => call('PageResultWithUnit', 'string', ['number'], [n]);
+
     function showWorking(n, lines) {
         const output = outputs.find(o => field(o) === n);
-        const unit = output.dataset.unit;
         // As the window's hover text: the whole result with its unit, then how it was found.
-        output.parentElement.title = [output.value + (unit ? ' ' + unit : ''), ...lines].join('\n');
+        output.parentElement.title = [resultWithUnit(n), ...lines].join('\n');
         document.getElementById(output.id + '-working').textContent = lines.join('\n');
     }
 
@@ -166,7 +168,7 @@
         form.setAttribute('aria-busy', 'true');
         try {
             for (const output of outputs) {
-                output.parentElement.title = output.value ? output.value + (output.dataset.unit ? ' ' + output.dataset.unit : '') : '';
+                output.parentElement.title = output.value ? resultWithUnit(field(output)) : '';
                 document.getElementById(output.id + '-working').textContent = '';
             }
             const log = call('PageCalculate', 'string', [], []);

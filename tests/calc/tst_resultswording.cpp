@@ -166,6 +166,24 @@ private slots:
         QCOMPARE(QString::fromStdString(CopiedResultsText("Расчет параметров телескопа", rows, useful, "раз")), text);
     }
 
+    void resultWithUnit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a space before the unit") << "100" << "см" << "100 см";
+        QTest::newRow("no unit: no space after the number") << "0.07" << "" << "0.07";
+        QTest::newRow("a unit of several words whole") << "2" << "угловых секунд(-ы)" << "2 угловых секунд(-ы)";
+        QTest::newRow("a long result whole") << "33.3333333333333" << "см" << "33.3333333333333 см";
+    }
+    void resultWithUnit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, unit);
+        QFETCH(QString, line);
+        QCOMPARE(QString::fromStdString(ResultWithUnit(text.toStdString(), unit.toStdString())), line);
+    }
+
     void fieldAccessibleName_data()
     {
         QTest::addColumn<int>("field");

@@ -6,8 +6,8 @@
 // the decimal separator, then the four inputs' field texts (edDB, edDK, edOSB, edOSK), separated by
 // tabs. Writes one JSON object a line: the messages shown, each field's text after the calculation,
 // each result's working lines as its box explains them after the run, the error box's text (empty
-// when none), each field's accessible name, and the text «Копировать результаты» copies (empty when
-// no result was written).
+// when none), each field's accessible name, each result's hover text, and the text «Копировать
+// результаты» copies (empty when no result was written).
 #include "ErrorBoxText.h"
 #include "Errors.h"
 #include "MemoryForm.h"
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
         std::optional<calc::UsefulMagnification> useful;
         if (form.WorkingOf(Field::edUT))
             useful = calc::FindUsefulMagnification(form.FieldText(Field::edDB), form.FieldText(Field::edUT));
-        std::string fields = "{", workings = "{", names = "{";
+        std::string fields = "{", workings = "{", names = "{", hovers = "{";
         std::vector<calc::CopiedRow> rows;
         bool written = false;
         for (std::size_t i = 0; i < calc::kFieldCount; ++i) {
@@ -120,16 +120,23 @@ int main(int argc, char **argv)
             const std::string caption(calc::FieldCaption(field));
             if (calc::IsInputField(field))
                 rows.push_back({caption, calc::Utf8FromFieldText(calc::TrimText(form.FieldText(field))), units[i]});
+            // The hover text: nothing over an empty result, else the result with its unit, then how
+            // this run found it.
+            std::string hover = text.empty() ? std::string() : calc::ResultWithUnit(text, units[i]);
             if (const auto &recorded = form.WorkingOf(field)) {
                 std::vector<std::string> lines{
                     calc::WorkingLine(recorded->working, calc::WorkingEndsWithUnit(field) ? units[i] : std::string())};
                 if (field == Field::edUT && useful)
                     for (std::string &usefulLine : calc::UsefulMagnificationLines(*useful))
                         lines.push_back(std::move(usefulLine));
+                for (const std::string &workingLine : lines)
+                    (hover += '\n') += workingLine;
                 workings += (workings.size() > 1 ? "," : "") + Json(name) + ":" + JsonList(lines);
                 rows.push_back({caption, text, units[i]});
                 written = true;
             }
+            if (!calc::IsInputField(field))
+                hovers += (hovers.size() > 1 ? "," : "") + Json(name) + ":" + Json(hover);
         }
         const std::string copied =
             written ? calc::CopiedResultsText(title, rows, useful, units[Index(Field::edUT)]) : std::string();
@@ -137,7 +144,8 @@ int main(int argc, char **argv)
         for (const std::string &message : form.Messages())
             messages.push_back(calc::Utf8FromFieldText(message));
         std::cout << "{\"messages\":" << JsonList(messages) << ",\"fields\":" << fields << "},\"workings\":" << workings
-                  << "},\"error\":" << Json(error) << ",\"names\":" << names << "},\"copied\":" << Json(copied)
+                  << "},\"error\":" << Json(error) << ",\"names\":" << names << "},\"hovers\":" << hovers
+                  << "},\"copied\":" << Json(copied)
                   << "}\n";
     }
     return 0;

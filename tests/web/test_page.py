@@ -205,6 +205,8 @@ class PageTest(unittest.TestCase):
                     working = driver.find_element(By.ID, field + "-working").get_attribute("textContent")
                     self.assertEqual(working.split("\n") if working else [],
                                      expected["workings"].get(field, []), field)
+                    self.assertEqual(driver.execute_script(
+                        "return arguments[0].parentElement.title", output), expected["hovers"][field], field)
                 for field in INPUTS:
                     self.assertEqual(self.shown(driver, field).replace("_", " ").rstrip(),
                                      expected["fields"][field].rstrip(), field)
