@@ -19,6 +19,7 @@
     let busy = false;            // a calculation is being shown; its dialogs hold the page
     let pointerOn = null;        // the input a pointer went down on, which then gets the focus by it
     let pageLeft = false;        // the page lost the focus while an input had it
+    let focusReturning = false;  // a dialog gives the focus back to where it was
     let rendering = false;       // the page itself is setting an input's value or selection
 
     const call = (name, returns, types, args) => core.ccall(name, returns, types, args);
@@ -54,7 +55,8 @@
         const n = field(input);
         input.addEventListener('pointerdown', () => { pointerOn = input; });
         input.addEventListener('focus', () => {
-            const reason = pageLeft ? FOCUS.returning : pointerOn === input ? FOCUS.mouse : FOCUS.keyboard;
+            const reason = pageLeft || focusReturning ? FOCUS.returning
+                         : pointerOn === input ? FOCUS.mouse : FOCUS.keyboard;
             pageLeft = false;
             call('PageFocus', null, ['number', 'number'], [n, reason]);
             if (reason !== FOCUS.mouse)
@@ -133,9 +135,14 @@
         document.getElementById(id + '-text').textContent = text;
         const before = document.activeElement;
         return new Promise(resolve => {
+            // As the window's message gives it back: an input goes on with the selection it had.
+            // While the dialog is open, the only way back into an input is the dialog closing,
+            // whether the browser gives the focus back itself or the page does below.
+            focusReturning = true;
             dialog.addEventListener('close', () => {
-                if (before && before.focus)
+                if (before && before.focus && document.activeElement !== before)
                     before.focus({ preventScroll: true });
+                focusReturning = false;
                 resolve();
             }, { once: true });
             dialog.showModal();

@@ -110,6 +110,10 @@ class PageTest(unittest.TestCase):
             self.press(driver, Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.active(driver), field)
 
+    def text_and_selection(self, driver, element):
+        return driver.execute_script(
+            "const e = document.getElementById(arguments[0]); return [e.value, e.selectionStart, e.selectionEnd]", element)
+
     def dialog_open(self, driver, dialog):
         return driver.execute_script(f"return document.getElementById('{dialog}').open")
 
@@ -418,6 +422,7 @@ class PageTest(unittest.TestCase):
                 self.enter_by_keyboard(driver, field)
                 self.press(driver, *keys)
                 focus = self.active(driver)
+                before = self.text_and_selection(driver, focus)
                 self.press(driver, Keys.ENTER)
                 for dialog, close, stay in dialogs:
                     self.wait_dialog(driver, dialog)
@@ -438,6 +443,9 @@ class PageTest(unittest.TestCase):
                     WebDriverWait(driver, 5).until(lambda d: self.closed(d, dialog) > closed)
                 self.wait_calculations(driver, 1)
                 self.assertEqual(self.active(driver), focus, "the focus is back where it was")
+                after = self.text_and_selection(driver, focus)
+                if after[0] == before[0]:
+                    self.assertEqual(after, before, "an input the calculation left alone keeps its selection")
 
     # --- layout --------------------------------------------------------------------------------
 
@@ -510,6 +518,25 @@ class PageTest(unittest.TestCase):
         driver.find_element(By.ID, "Button1").send_keys(Keys.ENTER)
         self.wait_calculations(driver, 1)
         self.assertEqual(driver.find_element(By.ID, "edUT").get_attribute("value"), "20")
+
+    def test_served_from_a_sub_path(self):
+        # Published under a folder of a host: every file, the worker's scope and its copy follow.
+        folder = tempfile.mkdtemp(prefix="telescope-host-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copytree(SITE, os.path.join(folder, "tools", "telescope"))
+        server = Server(folder)
+        self.addCleanup(server.stop)
+        driver, profile = browser("en-US", WIDE)
+        self.addCleanup(shutil.rmtree, profile, True)
+        self.addCleanup(driver.quit)
+        driver.get(server.url + "tools/telescope/")
+        self.wait_ready(driver)
+        scope = driver.execute_async_script(
+            "navigator.serviceWorker.ready.then(registration => arguments[0](registration.scope))")
+        self.assertEqual(scope, server.url + "tools/telescope/")
+        driver.find_element(By.ID, "Button1").send_keys(Keys.ENTER)
+        self.wait_calculations(driver, 1)
+        self.assertEqual(driver.find_element(By.ID, "edPZV").get_attribute("value"), "8.6")
 
     def cache_name(self):
         with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as worker:
