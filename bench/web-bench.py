@@ -21,6 +21,7 @@ Run with Debian's /usr/bin/python3, whose selenium package it uses.
 """
 import gzip
 import os
+import re
 import shutil
 import statistics
 import sys
@@ -80,7 +81,9 @@ def transfer(site):
             driver.quit()
             shutil.rmtree(profile, ignore_errors=True)
             server.stop()
-    served = [line.split() for line in log_path.read_text().splitlines() if line.strip()]
+    # Lines of "path status"; the server's standard error may also carry the report of a connection
+    # the browser dropped as it quit.
+    served = [match.groups() for match in re.finditer(r"^(/\S*) (\d{3})$", log_path.read_text(), re.MULTILINE)]
     shutil.rmtree(log_path.parent, ignore_errors=True)
     rows = []
     for path, status in served:

@@ -99,7 +99,9 @@ def main():
                    "names-tool", "font"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
-    # Node 20 would have emscripten's loader fetch the .wasm as from a web address.
+    # Node 18 and later have emscripten 3.1.6's loader fetch a .wasm file as from a web address,
+    # which fails; the tool carries its .wasm inside (SINGLE_FILE), and the flag keeps node from
+    # trying either way.
     names_tool = [args.node, "--no-experimental-fetch", args.names_tool]
     web, out = Path(args.web), Path(args.out)
     controls = read_form(args.form)
