@@ -6,6 +6,7 @@
 // none): edDB=см edOO=
 // Prints one JSON object of those fields' names: {"edDB":"Диаметр линзы объектива, см","edOO":...}
 // A field the core does not know is an error (exit code 2).
+#include "JsonText.h"
 #include "ResultsWording.h"
 #include "Telescope.h"
 
@@ -24,23 +25,6 @@ std::optional<calc::Field> FieldNamed(std::string_view name)
     return std::nullopt;
 }
 
-std::string Json(std::string_view utf8)
-{
-    std::string out = "\"";
-    for (char c : utf8) {
-        if (c == '"' || c == '\\') {
-            (out += '\\') += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,8 +38,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "page-names: not FIELD=UNIT for a field of the core: %s\n", argv[i]);
             return 2;
         }
-        out += (i > 1 ? "," : "") + Json(calc::FieldName(*field)) + ":" +
-               Json(calc::FieldAccessibleName(*field, argument.substr(equals + 1)));
+        out += (i > 1 ? "," : "") + web::JsonString(calc::FieldName(*field)) + ":" +
+               web::JsonString(calc::FieldAccessibleName(*field, argument.substr(equals + 1)));
     }
     std::puts((out + "}").c_str());
     return 0;

@@ -10,12 +10,12 @@
 // результаты» copies (empty when no result was written).
 #include "ErrorBoxText.h"
 #include "Errors.h"
+#include "JsonText.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "ResultsWording.h"
 
 #include <array>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -26,28 +26,11 @@ namespace {
 
 using calc::Field;
 
-std::string Json(std::string_view utf8)
-{
-    std::string out = "\"";
-    for (char c : utf8) {
-        if (c == '"' || c == '\\') {
-            (out += '\\') += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 std::string JsonList(const std::vector<std::string> &items)
 {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i)
-        out += (i > 0 ? "," : "") + Json(items[i]);
+        out += (i > 0 ? "," : "") + web::JsonString(items[i]);
     return out + "]";
 }
 
@@ -115,8 +98,8 @@ int main(int argc, char **argv)
             const auto field = static_cast<Field>(i);
             const std::string name(calc::FieldName(field));
             const std::string text = calc::Utf8FromFieldText(form.FieldText(field));
-            fields += (i > 0 ? "," : "") + Json(name) + ":" + Json(text);
-            names += (i > 0 ? "," : "") + Json(name) + ":" + Json(calc::FieldAccessibleName(field, units[i]));
+            fields += (i > 0 ? "," : "") + web::JsonString(name) + ":" + web::JsonString(text);
+            names += (i > 0 ? "," : "") + web::JsonString(name) + ":" + web::JsonString(calc::FieldAccessibleName(field, units[i]));
             const std::string caption(calc::FieldCaption(field));
             if (calc::IsInputField(field))
                 rows.push_back({caption, calc::Utf8FromFieldText(calc::TrimText(form.FieldText(field))), units[i]});
@@ -131,12 +114,12 @@ int main(int argc, char **argv)
                         lines.push_back(std::move(usefulLine));
                 for (const std::string &workingLine : lines)
                     (hover += '\n') += workingLine;
-                workings += (workings.size() > 1 ? "," : "") + Json(name) + ":" + JsonList(lines);
+                workings += (workings.size() > 1 ? "," : "") + web::JsonString(name) + ":" + JsonList(lines);
                 rows.push_back({caption, text, units[i]});
                 written = true;
             }
             if (!calc::IsInputField(field))
-                hovers += (hovers.size() > 1 ? "," : "") + Json(name) + ":" + Json(hover);
+                hovers += (hovers.size() > 1 ? "," : "") + web::JsonString(name) + ":" + web::JsonString(hover);
         }
         const std::string copied =
             written ? calc::CopiedResultsText(title, rows, useful, units[Index(Field::edUT)]) : std::string();
@@ -144,8 +127,8 @@ int main(int argc, char **argv)
         for (const std::string &message : form.Messages())
             messages.push_back(calc::Utf8FromFieldText(message));
         std::cout << "{\"messages\":" << JsonList(messages) << ",\"fields\":" << fields << "},\"workings\":" << workings
-                  << "},\"error\":" << Json(error) << ",\"names\":" << names << "},\"hovers\":" << hovers
-                  << "},\"copied\":" << Json(copied)
+                  << "},\"error\":" << web::JsonString(error) << ",\"names\":" << names << "},\"hovers\":" << hovers
+                  << "},\"copied\":" << web::JsonString(copied)
                   << "}\n";
     }
     return 0;
