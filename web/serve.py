@@ -7,6 +7,7 @@ import argparse
 import functools
 import http.server
 import sys
+import threading
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -24,8 +25,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_request(self, code="-", size="-"):
         # With --log, each path served and its status, one a line on standard error (what a
         # benchmark counts).
+        # The server answers each request on its own thread: one whole line at a time, or two
+        # requests' lines run into each other.
         if self.server.log_paths:
-            print(self.path, code.value if hasattr(code, "value") else code, flush=True, file=sys.stderr)
+            with self.server.log_lock:
+                sys.stderr.write(f"{self.path} {code.value if hasattr(code, 'value') else code}\n")
+                sys.stderr.flush()
 
 
 def main():
@@ -38,6 +43,7 @@ def main():
     server = http.server.ThreadingHTTPServer((args.bind, args.port),
                                              functools.partial(Handler, directory=args.folder))
     server.log_paths = args.log
+    server.log_lock = threading.Lock()
     server.serve_forever()
 
 
