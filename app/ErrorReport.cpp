@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "ErrorBoxText.h"
 
 #include "Errors.h"
 #include "MessageTexts.h"
@@ -57,7 +58,7 @@ void ShowErrorBox(std::exception_ptr error)
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 
-    const QString text = FromBytes(ErrorBoxText(DescribeError(error).message));
+    const QString text = FromBytes(calc::ErrorBoxText(DescribeError(error).message));
     const QString caption = ErrorBoxCaption(ApplicationTitle());
 
     ModalScope restore;

@@ -6,7 +6,7 @@
 
 namespace app {
 
-// Shows the error's message (with a full stop, see ErrorBoxText) under the application title in a
+// Shows the error's message (with a full stop, see calc::ErrorBoxText) under the application title in a
 // critical box with one OK button, on the active window's screen, and returns once it is closed.
 // Any mouse grab is released first; the active window and the focused control are restored after.
 // Every kind of exception is shown, unknown ones included. Without widgets, or when the box itself

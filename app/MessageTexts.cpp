@@ -71,13 +71,11 @@ ErrorDescription DescribeReportFailure(std::exception_ptr failure) noexcept
 
 std::string UnshownErrorText(std::exception_ptr error, std::exception_ptr showFailure)
 {
-    std::string text = ErrorBoxText(DescribeError(error).message);
+    std::string text = calc::ErrorBoxText(DescribeError(error).message);
     if (showFailure)
-        text += " The error box could not be shown: " + ErrorBoxText(DescribeError(showFailure).message);
+        text += " The error box could not be shown: " + calc::ErrorBoxText(DescribeError(showFailure).message);
     return text;
 }
-
-std::string ErrorBoxText(std::string_view message) { return calc::ErrorBoxText(message); }
 
 std::string Utf8FromEightBit(std::string_view text)
 {

@@ -35,12 +35,6 @@ ErrorDescription DescribeError(std::exception_ptr error);
 // those texts fit in std::string's own buffer, so giving them allocates nothing).
 ErrorDescription DescribeReportFailure(std::exception_ptr failure) noexcept;
 
-// The error box's text (the core's rule, which the web page follows too): a full stop is appended to a non-empty message whose last character code is
-// above 0x2E, so that "!", "-", a blank or a control character at the end keep the text as it is.
-//   "Floating point division by zero" -> "Floating point division by zero."
-//   "Done." -> "Done.",  "Stop!" -> "Stop!",  "" -> ""
-std::string ErrorBoxText(std::string_view message);
-
 // What goes to standard error for an error whose box could not be shown: the box's text, then
 // what kept the box from showing, when something did:
 //   (std::runtime_error("disk on fire"), null)     -> "disk on fire."

@@ -254,13 +254,6 @@ EMSCRIPTEN_KEEPALIVE void PageFieldUnit(int field, const char *unit)
         Form().units[static_cast<std::size_t>(field)] = unit;
 }
 
-EMSCRIPTEN_KEEPALIVE const char *PageFieldName(int field)
-{
-    return Answer(ValidField(field) ? std::string(calc::FieldName(static_cast<Field>(field))) : std::string());
-}
-
-EMSCRIPTEN_KEEPALIVE char PageDecimalSeparator() { return calc::DecimalSeparator(); }
-
 EMSCRIPTEN_KEEPALIVE const char *PageShown(int field)
 {
     const MaskedEdit *edit = Input(field);

@@ -1,4 +1,5 @@
 // The texts of the modal message, the error box and the fatal report, and the message's geometry.
+#include "ErrorBoxText.h"
 #include "ErrorReport.h"
 #include "Errors.h"
 #include "MessageTexts.h"
@@ -75,7 +76,7 @@ private slots:
         QFETCH(QByteArray, errorBox);
         QFETCH(QByteArray, fatalReport);
         const std::string_view text(message.constData(), static_cast<std::size_t>(message.size()));
-        QCOMPARE(QByteArray::fromStdString(app::ErrorBoxText(text)), errorBox);
+        QCOMPARE(QByteArray::fromStdString(calc::ErrorBoxText(text)), errorBox);
         QCOMPARE(QByteArray::fromStdString(app::FatalMessageText(text)), fatalReport);
     }
 
