@@ -8,10 +8,12 @@
 //    not the C library's reader, which the conversion itself calls for long texts;
 //  - the floating-point control word is unchanged and no fault flag is left behind;
 //  - TrimText removes exactly the bytes 0 to 32 at both ends;
-//  - the exact digit reading (ReadDecimalExactly) gives the bits of the C library's correctly
-//    rounded reader (platform::ReadDecimal) and of the exact reference, both on the significant
-//    digits of every text of the syntax and on the input taken as a digit string of its own: each
-//    byte after the first two one digit (its value modulo 10), the first two the value's lead.
+//  - the exact digit reading (ReadDecimalExactly) gives the bits of the exact reference, and of the
+//    C library's correctly rounded reader (platform::ReadDecimal) on the digit strings the core
+//    hands that reader (no longer than testsupport::kLongestLibraryDigits), both on the
+//    significant digits of every text of the syntax and on the input taken as a digit string of
+//    its own: each byte after the first two one digit (its value modulo 10), the first two the
+//    value's lead.
 #include "ArithmeticState.h"
 #include "DecimalReader.h"
 #include "DecimalReading.h"
@@ -157,7 +159,8 @@ void CheckDigitReading(const std::string &digits, std::int64_t exponent, std::st
     const calc::extended80::Fields read = calc::ReadDecimalExactly(digits, exponent);
     const exact::Bits library = exact::BitsOf(platform::ReadDecimal(digits, exponent));
     const exact::Bits reference = exact::BitsOf(exact::NearestExtended(digits, exponent));
-    if (read.significand != library.significand || read.signExponent != library.signExponent)
+    if (digits.size() <= testsupport::kLongestLibraryDigits &&
+        (read.significand != library.significand || read.signExponent != library.signExponent))
         Fail("exact digit reading differs from the C library's reader (exponent " + std::to_string(exponent) + ")",
              text, '.');
     if (read.significand != reference.significand || read.signExponent != reference.signExponent)

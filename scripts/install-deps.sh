@@ -17,7 +17,8 @@ else
     pkg-config qt6-qpa-plugins
     libbenchmark-dev
     libmpfr-dev
-    xvfb xauth
+    # An X server for the tests that start one, and the X library of the clipboard test's reader.
+    xvfb xauth libxcb1-dev
     clang libclang-rt-14-dev
     dpkg-dev file appstream desktop-file-utils
     locales

@@ -60,7 +60,9 @@ void SetPixelHeight(QWidget &widget, int pixels)
 }
 
 // The stored references of a form: the resolution and window font cell height the layout was
-// made for, and the window font's stored pixel height.
+// made for, and the window font's stored pixel height. A form that carries no font height of its
+// own has its font as stored until its first scaling, which keeps that height in the form
+// (RememberStoredLayout): every later scaling starts from it, never from the font the last one set.
 struct References {
     int pixelsPerInch;
     int textHeight;
@@ -69,8 +71,12 @@ struct References {
 
 References ReferencesOf(const QWidget &form)
 {
-    return {IntProperty(form, kPixelsPerInch, kStoredPixelsPerInch), IntProperty(form, kTextHeight, kStoredTextHeight),
-            IntProperty(form, kFontPixelHeight, form.font().pixelSize())};
+    const References stored = {IntProperty(form, kPixelsPerInch, kStoredPixelsPerInch),
+                               IntProperty(form, kTextHeight, kStoredTextHeight),
+                               IntProperty(form, kFontPixelHeight, form.font().pixelSize())};
+    // A font given in points has no pixel height (-1) to scale from.
+    assert(stored.fontPixels > 0);
+    return stored;
 }
 
 // The window font's pixel height at a resolution: the stored one scaled by it.
@@ -145,12 +151,15 @@ bool PlacedByLayout(const QWidget &control)
 }
 
 // The layout as stored (and its captions fitted), kept in the form at the first scaling, so that
-// each scaling starts from it rather than from the last.
+// each scaling starts from it rather than from the last: the places, the client size, and the
+// window font's height where the form carries none.
 void RememberStoredLayout(QWidget &form)
 {
     if (form.property(kStoredClientSize).isValid())
         return;
     form.setProperty(kStoredClientSize, form.size());
+    if (!HasOwnFont(form))
+        form.setProperty(kFontPixelHeight, ReferencesOf(form).fontPixels);
     ForEachControl(form, [](QWidget &control) {
         if (!PlacedByLayout(control))
             control.setProperty(kStoredGeometry, control.geometry());
@@ -232,8 +241,8 @@ QSize ScaledClientSize(const QWidget &form, int pixelsPerInch)
 QSize LayOutControls(QWidget &form, int pixelsPerInch)
 {
     assert(pixelsPerInch > 0);
-    const References stored = ReferencesOf(form);
     RememberStoredLayout(form);
+    const References stored = ReferencesOf(form);
     const int pixels = FormFontPixels(stored, pixelsPerInch);
     if (form.font().pixelSize() != pixels)
         SetPixelHeight(form, pixels);

@@ -50,7 +50,10 @@ void FitSelfSizingLabels(QWidget &form);
 // gets the property layoutScaled true; at H == TextHeight nothing changes. Returns H.
 //   H 17: 854 x 462 -> 1117 x 604 (1116.8 and 604.2 rounded)
 // Each call scales the layout as it was before the first (kept in the form), so that the window
-// can be laid out again for a screen of another scale: 144, then 96 gives the stored layout back.
+// can be laid out again for a screen of another scale: 144, then 96 gives the stored layout back,
+// and 144 twice is 144 once. A form without a fontPixelHeight of its own keeps its font's height
+// at the first call as the stored one.
+// Precondition: the form carries fontPixelHeight, or its font is given in pixels.
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch);
 
 // ScaleStoredLayout without the form's own size: every font and control set once, straight from the

@@ -74,6 +74,16 @@ QImage Grab(HWND hwnd, const QRect &rect)
     return image;
 }
 
+// Whether any pixel of the image has the colour.
+bool Holds(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+    return false;
+}
+
 // Whether anything is drawn on the white inside of a box: text shows as darker pixels.
 bool HasText(const QImage &image)
 {
@@ -215,15 +225,51 @@ private:
 QRgb Rgb(COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
 
 // Whether a rectangle of the window's pixels holds the colour.
-bool Shows(HWND hwnd, const QRect &rect, COLORREF colour)
-{
-    const QImage image = Grab(hwnd, rect);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (Rgb(colour) & 0xFFFFFF))
-                return true;
-    return false;
-}
+bool Shows(HWND hwnd, const QRect &rect, COLORREF colour) { return Holds(Grab(hwnd, rect), Rgb(colour)); }
+
+// A window of the test's own over the whole screen in a colour the program never paints, beneath
+// the program's window. A window that has not painted yet shows what lay beneath it (with no
+// window manager and no compositor, nothing else fills it): without the backdrop that can be an
+// earlier test's window at the same place, results included. With it, a grab of the client area
+// that holds none of the backdrop's colour is the window's own complete paint.
+class Backdrop {
+public:
+    static constexpr COLORREF kColour = RGB(255, 0, 255);
+
+    Backdrop()
+    {
+        static const ATOM kind = [] {
+            WNDCLASSW backdrop = {};
+            backdrop.lpfnWndProc = DefWindowProcW;
+            backdrop.hInstance = GetModuleHandleW(nullptr);
+            backdrop.hbrBackground = CreateSolidBrush(kColour); // lives as long as the class
+            backdrop.lpszClassName = L"TelescopeTestBackdrop";
+            return RegisterClassW(&backdrop);
+        }();
+        hwnd_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, reinterpret_cast<LPCWSTR>(kind), L"",
+                                WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        UpdateWindow(hwnd_);
+    }
+    ~Backdrop() { DestroyWindow(hwnd_); }
+    Backdrop(const Backdrop &) = delete;
+    Backdrop &operator=(const Backdrop &) = delete;
+
+    // Whether the screen shows the backdrop over a rectangle, all of it.
+    bool Covers(const QRect &rect) const
+    {
+        const QImage screen = Grab(nullptr, rect);
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if ((screen.pixel(x, y) & 0xFFFFFF) != (Rgb(kColour) & 0xFFFFFF))
+                    return false;
+        return !screen.isNull();
+    }
+
+private:
+    HWND hwnd_ = nullptr;
+};
 
 // Where the window shows each colour of the scheme, at 96 pixels per inch (the stored layout).
 struct SchemeProbe {
@@ -367,10 +413,15 @@ private slots:
 
     void enterComputesTheInitialInputs()
     {
+        // Where the window comes (its frame's top left at 192, 124) and more, shown in the backdrop's
+        // colour before the program starts, so that no pixel of an earlier window is left there.
+        const Backdrop backdrop;
+        QTRY_VERIFY_WITH_TIMEOUT(backdrop.Covers({150, 100, 1000, 600}), 10000);
         Program program;
         const HWND hwnd = program.Window();
         QVERIFY(hwnd != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(!Grab(hwnd, {0, 0, 854, 462}).isNull(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!Shows(hwnd, {0, 0, 854, 462}, Backdrop::kColour),
+                                  "the window's client area was never painted whole", 10000);
         for (const QRect &box : kOutputBoxes)
             QVERIFY2(!HasText(Grab(hwnd, Inside(box))), "an output box shows text before any calculation");
 

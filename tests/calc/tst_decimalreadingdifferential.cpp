@@ -1,7 +1,9 @@
 // ReadDecimalExactly against the C library's correctly rounded reader (platform::ReadDecimal, glibc's
-// strtold here, where long double is the x87 format): the 80 bits of both results compared over a
-// seeded random sweep of hundreds of thousands of digit strings, short and long, over the whole
-// exponent range, and above all where rounding is hard: halfway points between neighbouring
+// strtold here, where long double is the x87 format) on the digit strings the core hands that
+// reader, and against the exact reference (ExactDecimal.h) on the longer ones, where the C library
+// is no authority (testsupport::kLongestLibraryDigits). The 80 bits of the results are compared
+// over a seeded random sweep of hundreds of thousands of digit strings, short and long, over the
+// whole exponent range, and above all where rounding is hard: halfway points between neighbouring
 // extended numbers spelled out exactly, one unit in their last digit either side, with trailing
 // zeros, and moved off them by digits beyond those the reader keeps; exact values; the overflow
 // threshold, the subnormals and the normal/subnormal boundary; long runs of zeros and nines.
@@ -206,11 +208,11 @@ class TestDecimalReadingDifferential : public QObject {
     Q_OBJECT
 
 private slots:
-    void sameBitsAsTheCLibrary_data();
-    void sameBitsAsTheCLibrary();
+    void sameBitsAsTheReference_data();
+    void sameBitsAsTheReference();
 };
 
-void TestDecimalReadingDifferential::sameBitsAsTheCLibrary_data()
+void TestDecimalReadingDifferential::sameBitsAsTheReference_data()
 {
     QTest::addColumn<Source>("source");
     QTest::addColumn<int>("count");
@@ -223,25 +225,31 @@ void TestDecimalReadingDifferential::sameBitsAsTheCLibrary_data()
     QTest::newRow("runs of zeros and nines") << Source::RunsOfZerosAndNines << 20000 << quint64{6};
 }
 
-void TestDecimalReadingDifferential::sameBitsAsTheCLibrary()
+void TestDecimalReadingDifferential::sameBitsAsTheReference()
 {
     QFETCH(Source, source);
     QFETCH(int, count);
     QFETCH(quint64, seed);
     count = std::max(1, static_cast<int>(count * testsupport::TestFraction()));
     std::mt19937_64 random(seed);
-    int mismatches = 0;
+    int mismatches = 0, library = 0;
     for (int i = 0; i < count; ++i) {
         const Decimal d = Draw(source, random);
         const calc::extended80::Fields read = calc::ReadDecimalExactly(d.digits, d.exponent);
-        const exact::Bits expected = exact::BitsOf(platform::ReadDecimal(d.digits, d.exponent));
+        const bool byLibrary = d.digits.size() <= testsupport::kLongestLibraryDigits;
+        library += byLibrary ? 1 : 0;
+        const exact::Bits expected = exact::BitsOf(byLibrary ? platform::ReadDecimal(d.digits, d.exponent)
+                                                             : exact::NearestExtended(d.digits, d.exponent));
         if (read.significand == expected.significand && read.signExponent == expected.signExponent)
             continue;
         if (++mismatches <= 5)
             qWarning().noquote() << "case" << i << Shown(d) << "read" << ShownFields(read.significand, read.signExponent)
-                                 << "the C library" << ShownFields(expected.significand, expected.signExponent);
+                                 << (byLibrary ? "the C library" : "the exact reference")
+                                 << ShownFields(expected.significand, expected.signExponent);
     }
     QCOMPARE(mismatches, 0);
+    // Each sweep reaches the C library's reader; those with long strings reach the reference too.
+    QVERIFY2(library > 0, "no digit string was short enough for the C library");
 }
 
 QTEST_GUILESS_MAIN(TestDecimalReadingDifferential)

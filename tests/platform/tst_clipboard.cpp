@@ -1,5 +1,6 @@
 // Putting text on the system clipboard: the line ends the platform's programs expect, and every way
-// the write can fail said as it is, read as another program reads the clipboard.
+// the write can fail said as it is, read as another program reads the clipboard. On Linux the test
+// runs on an X server of its own, so that the text goes where other programs read it.
 #include "Clipboard.h"
 #include "SystemClipboard.h"
 
@@ -16,6 +17,8 @@
 #include "ImportHook.h"
 
 #include <windows.h>
+#else
+#include "PrivateXDisplay.h"
 #endif
 
 Q_DECLARE_METATYPE(platform::ClipboardWrite)
@@ -38,6 +41,17 @@ Q_DECLARE_METATYPE(Refusal)
 class ClipboardTest : public QObject {
     Q_OBJECT
 
+public:
+#ifndef _WIN32
+    // Before the application object: it then connects to the private display.
+    static void initMain() { Display(); }
+    static const testsupport::PrivateXDisplay &Display()
+    {
+        static const testsupport::PrivateXDisplay display;
+        return display;
+    }
+#endif
+
 private slots:
     void lineEnds_data()
     {
@@ -55,6 +69,11 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, windows);
+#ifndef _WIN32
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP(qPrintable(QStringLiteral("no X server, so no other program can read the clipboard: %1")
+                                 .arg(QString::fromStdString(Display().Failure()))));
+#endif
         QWidget owner;
         QCOMPARE(platform::WriteClipboardText(text, owner), platform::ClipboardWrite::written);
 #ifdef _WIN32

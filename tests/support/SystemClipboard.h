@@ -7,6 +7,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 #endif
 
 namespace testsupport {
@@ -18,9 +24,15 @@ inline const QString kClipboardLineEnd = QStringLiteral("\r\n");
 inline const QString kClipboardLineEnd = QStringLiteral("\n");
 #endif
 
-// The clipboard's text. Windows: the Unicode text as it is, CR LF included (Qt would hand its own
-// copy back, or turn CR LF into LF); a text that names the failure when it cannot be read.
-// Elsewhere: Qt's clipboard, which is what other programs are given.
+// The clipboard's text, as another program reads it; a text that names the failure when it cannot
+// be read.
+//   Windows: the Unicode text as it is, CR LF included (Qt would hand its own copy back, or turn
+//   CR LF into LF).
+//   X11 (Qt's xcb platform): the bytes another process (ClipboardReader.cpp, CLIPBOARD_READER its
+//   path from the test's folder) gets from the clipboard's owner, read as UTF-8. Qt would hand its
+//   own copy back, never what went through the X server.
+//   Qt's offscreen platform: its clipboard, which lives in the test program alone; no other
+//   program can see it.
 inline QString SystemClipboardText()
 {
 #ifdef _WIN32
@@ -36,7 +48,30 @@ inline QString SystemClipboardText()
     CloseClipboard();
     return text;
 #else
-    return QGuiApplication::clipboard()->text();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QGuiApplication::clipboard()->text();
+    QProcess reader;
+    reader.start(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(CLIPBOARD_READER)));
+    if (!reader.waitForStarted(30000))
+        return QStringLiteral("<the clipboard reader cannot be started>");
+    // The owner is this program as a rule, and its Qt answers the reader from the event loop: the
+    // loop runs while the reader waits for its answer.
+    QEventLoop answered;
+    QObject::connect(&reader, &QProcess::finished, &answered, &QEventLoop::quit);
+    QTimer::singleShot(30000, &answered, &QEventLoop::quit);
+    if (reader.state() != QProcess::NotRunning)
+        answered.exec();
+    if (reader.state() != QProcess::NotRunning) {
+        reader.kill();
+        reader.waitForFinished();
+        return QStringLiteral("<the clipboard's owner gave no answer>");
+    }
+    if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 2)
+        return QStringLiteral("<no Unicode text on the clipboard>");
+    return QStringLiteral("<the clipboard cannot be read: %1>")
+        .arg(QString::fromLocal8Bit(reader.readAllStandardError()).trimmed());
 #endif
 }
 

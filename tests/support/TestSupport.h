@@ -1,8 +1,10 @@
 // What the tests, the fuzz targets and the benchmarks share: the texts a masked digit field can
-// show, the check for a floating-point fault left pending, and the share of the long runs to do.
+// show, the check for a floating-point fault left pending, the share of the long runs to do, and
+// how far the C library's decimal reader is a reference.
 // Plain C++ on the core, so that the core's fuzz targets link it without Qt.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,5 +22,13 @@ bool FaultsPending();
 // 1. The sanitizer build runs the tests ten to a hundred times slower and sets it; exactness is
 // shown by the full run.
 double TestFraction();
+
+// The longest digit string the core hands the C library's reader (platform::ReadDecimal, which the
+// x87 build reads long texts with): TextToNumber rejects a text whose mantissa, as one integer, has
+// more digits than 4933 (10^4933 is beyond the largest extended number). Up to it that reader is a
+// reference for the core's own exact reading; beyond it, it is no authority (glibc 2.36's strtold
+// misrounds at least one string of 11,516 digits that the exact reading rounds right), and only
+// the exact reference (ExactDecimal.h) is.
+inline constexpr std::size_t kLongestLibraryDigits = 4933;
 
 } // namespace testsupport
