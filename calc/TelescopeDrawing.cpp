@@ -112,9 +112,9 @@ struct Box {
     }
 };
 
-Box TextBox(const DrawingShape &text)
+// The box a text takes, `width` wide (its LabelWidth).
+Box TextBox(const DrawingShape &text, std::int32_t width)
 {
-    const std::int32_t width = LabelWidth(text.text);
     const DrawingPoint at = text.points.at(0);
     const std::int32_t left = text.anchor == TextAnchor::Start    ? at.x
                               : text.anchor == TextAnchor::Middle ? at.x - (width + 1) / 2
@@ -310,9 +310,10 @@ public:
         shape.anchor = anchor;
         shape.fontSize = LabelPixels();
         shape.text = std::move(text);
+        const std::int32_t width = LabelWidth(shape.text);
         for (const DrawingPoint &at : places) {
             shape.points = {at};
-            const Box box = TextBox(shape);
+            const Box box = TextBox(shape, width);
             if (box.left < std::max(left, kMargin) || box.right > std::min(right, drawing.width - kMargin) ||
                 box.top < 0 || box.bottom > drawing.height)
                 continue;
@@ -329,7 +330,11 @@ public:
     static std::int32_t Inside(std::string_view text, TextAnchor anchor, std::int32_t x, std::int32_t left,
                                std::int32_t right)
     {
-        const std::int32_t width = LabelWidth(text);
+        return Inside(LabelWidth(text), anchor, x, left, right);
+    }
+    static std::int32_t Inside(std::int32_t width, TextAnchor anchor, std::int32_t x, std::int32_t left,
+                               std::int32_t right)
+    {
         const std::int32_t before = anchor == TextAnchor::Start ? 0 : anchor == TextAnchor::Middle ? (width + 1) / 2 : width;
         return std::clamp(x, left + before, std::max(left + before, right - (width - before)));
     }
@@ -440,12 +445,13 @@ void Dimension(Composer &composer, std::int32_t from, std::int32_t to, const std
 // A label over a lens or the pupil: centred above it, in the first row free.
 void Above(Composer &composer, std::int32_t x, const std::string &text)
 {
+    const std::int32_t width = LabelWidth(text);
     std::vector<DrawingPoint> places;
     for (std::int32_t row : kTopRows)
-        places.push_back({Composer::Inside(text, TextAnchor::Middle, x, kMargin, kSideRight), row});
+        places.push_back({Composer::Inside(width, TextAnchor::Middle, x, kMargin, kSideRight), row});
     for (std::int32_t row : kTopRows) // else as near as it is free, to the right
         for (std::int32_t shift = 8; shift <= kSideRight; shift += 8)
-            places.push_back({Composer::Inside(text, TextAnchor::Middle, x + shift, kMargin, kSideRight), row});
+            places.push_back({Composer::Inside(width, TextAnchor::Middle, x + shift, kMargin, kSideRight), row});
     if (!composer.Place(text, TextAnchor::Middle, places, kMargin, kSideRight))
         composer.complete = false;
 }
@@ -670,7 +676,7 @@ std::string DrawingFault(const TelescopeDrawing &drawing)
         case ShapeKind::Text: {
             if (!LabelFontHas(shape.text))
                 return "a label with a character the font lacks: " + shape.text;
-            const Box box = TextBox(shape);
+            const Box box = TextBox(shape, LabelWidth(shape.text));
             if (!inside(box.left, box.top) || !inside(box.right, box.bottom))
                 return "a label leaves the frame: " + shape.text;
             for (const auto &[other, text] : labels)
