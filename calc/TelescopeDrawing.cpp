@@ -41,7 +41,8 @@ constexpr std::int32_t kBreakHalfGap = 4;
 constexpr std::int32_t kLensBulge = 4;
 constexpr std::int32_t kFocusRadius = 3;
 constexpr std::array<std::int32_t, 2> kTopRows = {20, 36};                   // baselines
-constexpr std::int32_t kDimensionTop = kAxisY + kLargestHalfHeight + 14; // first row's line
+// The first row's line: its text clear of the tallest lens and beam.
+constexpr std::int32_t kDimensionTop = kAxisY + kLargestHalfHeight + 18;
 constexpr std::int32_t kDimensionRowHeight = 22;
 constexpr int kDimensionRows = 4;
 constexpr std::int32_t kScaleBaseline = kHeight - 8;
@@ -537,12 +538,12 @@ TelescopeDrawing Compose(const RunRecord &record)
     if (quantities.field) {
         for (const int side : {1, -1}) {
             Ray(composer, axis, DrawingRole::ChiefRay, 0, 0, eyepiece, side * eyepieceHalf);
-            // Beyond the pupil as far as the beam goes, crossing the axis at the pupil; the part past
-            // the eyepiece is at least kShortestPart long and the rest kBeamOut, so this stays within
-            // 1.2 times the eyepiece's height.
+            // On through the pupil's centre, and beyond it as far as the beam goes but no further
+            // than e, so that it ends no farther from the axis than the eyepiece's rim.
+            const Extended end = std::min(out, Add(pupil, figures.pupilDistance));
             const std::int32_t beyond =
-                Round(Div(Mul(Sub(out, pupil), Extended(-side * eyepieceHalf)), figures.pupilDistance));
-            Ray(composer, axis, DrawingRole::ChiefRay, eyepiece, side * eyepieceHalf, out, beyond);
+                Round(Div(Mul(Sub(end, pupil), Extended(-side * eyepieceHalf)), figures.pupilDistance));
+            Ray(composer, axis, DrawingRole::ChiefRay, eyepiece, side * eyepieceHalf, end, beyond);
         }
     }
     Lens(composer, axis.objective, objectiveHalf);
