@@ -59,7 +59,10 @@ constexpr std::int32_t kViewLine = 2 * std::min(kViewX - kSideRight, kWidth - kM
 
 // The full Moon's apparent diameter, in minutes of arc.
 constexpr int kMoonArcminutes = 31;
+// Minutes of arc: the apostrophe on the drawing, as the window's Tahoma has no prime (′); the prime
+// in the text alternative, which no font of ours draws.
 constexpr std::string_view kMoonText = "31'";
+constexpr std::string_view kMoonWords = "31′";
 
 constexpr std::string_view kNoRun = "Схемы нет: расчета еще не было.";
 constexpr std::string_view kUnsound = "Схемы нет: ее не удалось разместить в рамке.";
@@ -605,14 +608,14 @@ TelescopeDrawing Compose(const RunRecord &record)
             composer.Circle(DrawingRole::Moon, {kViewX, kAxisY}, moonRadius);
             const std::string share = Percent(Extended(kMoonArcminutes), arcminutes);
             moonText = "Луна " + std::string(kMoonText) + ": " + share + " поперечника поля";
-            moonDescription = "полная Луна (" + std::string(kMoonText) + ") помещается в поле и занимает " + share +
+            moonDescription = "полная Луна (" + std::string(kMoonWords) + ") помещается в поле и занимает " + share +
                               " его поперечника.";
         } else {
             // The field lies within the Moon's disc: all of it is Moon.
             composer.Circle(DrawingRole::Moon, {kViewX, kAxisY}, kViewRadius);
             const std::string share = Percent(arcminutes, Extended(kMoonArcminutes));
             moonText = "видно " + share + " поперечника Луны";
-            moonDescription = "полная Луна (" + std::string(kMoonText) + ") в поле не помещается: видно " + share +
+            moonDescription = "полная Луна (" + std::string(kMoonWords) + ") в поле не помещается: видно " + share +
                               " ее поперечника.";
         }
         composer.Put(fieldText, TextAnchor::Middle, {kViewX, kViewCaptionBaseline}, kSideRight, kWidth);
@@ -623,7 +626,7 @@ TelescopeDrawing Compose(const RunRecord &record)
             baseline += kLineHeight;
         }
         fieldDescription = "Главный луч идет через центр объектива к краю окуляра: поле зрения " + Short(degrees) +
-                           "° (" + Short(arcminutes) + "').";
+                           "° (" + Short(arcminutes) + "′).";
     } else {
         std::int32_t baseline = kViewTitleBaseline + 2 * kLineHeight;
         for (const std::string &line : Composer::Wrap(quantities.fieldSentence, kViewLine)) {
