@@ -535,7 +535,12 @@ class DrawingTest(unittest.TestCase):
         file_colours = light.execute_script(self.COLOURS.replace("document.querySelector('#drawing svg')",
                                                                  "document.documentElement"))
         self.assertEqual(file_colours, page_colours)
-        self.assertTrue(light.execute_script("return document.fonts.check('11px Tahoma')"))
+        self.assertEqual(light.execute_script(
+            "const box = document.documentElement.getBoundingClientRect(); return [box.width, box.height]"),
+            [expected["width"], expected["height"]], "at its own size, not the page's")
+        # Its font from inside the file: loaded, where a missing or broken copy would fail.
+        self.assertEqual(light.execute_async_script(
+            "document.fonts.load('12px Tahoma', 'Фб°').then(faces => arguments[0](faces.map(f => f.status)))"), ["loaded"])
 
 
 if __name__ == "__main__":
