@@ -170,5 +170,5 @@ const TelescopeDrawing = (() => {
         };
     }
 
-    return { paint, fileText, view };
+    return { paint, view };
 })();
