@@ -176,11 +176,12 @@ class DrawingTest(unittest.TestCase):
         result = subprocess.run([PAGE_DRAWING], input=line.encode(), capture_output=True, check=True)
         return json.loads(result.stdout)
 
-    def drawn_for(self, driver, keys):
+    def drawn_for(self, driver, keys, separator=","):
         """Calculates with the keys typed; the native drawing for the inputs as the page then holds them
-        (typed, before the run puts in any default), and the SVG the page painted."""
+        (typed, before the run puts in any default) under the separator of the browser's language,
+        and the SVG the page painted."""
         self.type_inputs(driver, keys)
-        expected = self.native(",", self.field_texts(driver))
+        expected = self.native(separator, self.field_texts(driver))
         self.calculate(driver, {})
         return expected, driver.execute_script(PAINTED)
 
@@ -229,6 +230,15 @@ class DrawingTest(unittest.TestCase):
                     self.assertEqual(expected["sentence"], "", "the core draws this telescope")
                     self.assert_painted(expected, painted)
                     self.assertTrue(driver.find_element(By.ID, "saveDrawing").is_enabled())
+
+    def test_labels_in_the_separator_of_the_browsers_language(self):
+        # An English browser: the core's numbers with a full stop, in the labels as in the results.
+        for name, keys in (DRAWN[0], DRAWN[1]):
+            with self.subTest(name):
+                driver = self.open(WIDE, language="en-US")
+                expected, painted = self.drawn_for(driver, keys, ".")
+                self.assert_painted(expected, painted)
+        self.assertIn("e = 52.5 мм", [shape["text"] for shape in self.native(".", ["7  ", "3  ", "1  ", "20 "])["shapes"]])
 
     # Arcs by the core's convention (sixteenths of a degree, counterclockwise on the screen from three
     # o'clock), which no drawing of the opening inputs has: each row a start and a span, painted from a
