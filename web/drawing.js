@@ -148,8 +148,10 @@ const TelescopeDrawing = (() => {
     }
 
     // The page's drawing section: its heading names the drawing, its button saves it. Shown once
-    // the core has answered with a drawing; the button only while there is a telescope to save,
-    // not the sentence why there is none. A save that fails is reported, never dropped.
+    // the core has answered with a drawing; the button only while there is a telescope to save.
+    // Where there is none, the core's sentence why stands as the page's own text, in the page's
+    // size and wrapped to its column, rather than as a drawing of one line scaled down with it.
+    // A save that fails is reported, never dropped.
     function view(section, reportError) {
         const picture = section.querySelector('.picture');
         const heading = section.querySelector('h2');
@@ -162,9 +164,17 @@ const TelescopeDrawing = (() => {
         return {
             show(json) {
                 const drawing = JSON.parse(json);
-                svg = paint(drawing, heading.id);
-                picture.replaceChildren(svg);
-                button.disabled = drawing.sentence !== '';
+                if (drawing.sentence) {
+                    svg = null;
+                    const sentence = document.createElement('p');
+                    sentence.className = 'sentence';
+                    sentence.textContent = drawing.sentence;
+                    picture.replaceChildren(sentence);
+                } else {
+                    svg = paint(drawing, heading.id);
+                    picture.replaceChildren(svg);
+                }
+                button.disabled = svg === null;
                 section.hidden = false;
             },
         };

@@ -353,11 +353,21 @@ class DrawingTest(unittest.TestCase):
 
     # --- no drawing ----------------------------------------------------------------------------
 
-    def assert_sentence_only(self, expected, painted):
+    def assert_sentence_only(self, driver, expected):
+        """The core's sentence why there is no drawing, shown as the page's text in its own size."""
         self.assertNotEqual(expected["sentence"], "")
-        self.assert_painted(expected, painted)
-        self.assertEqual([e["text"] for e in painted["shapes"]], [expected["sentence"]])
-        self.assertEqual(painted["description"], expected["sentence"])
+        self.assertEqual(expected["description"], expected["sentence"])
+        self.assertIsNone(driver.execute_script(PAINTED), "no drawing")
+        shown = driver.execute_script("""
+            const sentence = document.querySelector('#drawing .sentence');
+            const box = sentence.getBoundingClientRect();
+            return {text: sentence.textContent, size: parseFloat(getComputedStyle(sentence).fontSize),
+                    page: parseFloat(getComputedStyle(document.getElementById('Form1')).fontSize),
+                    right: box.right, width: window.innerWidth, visible: sentence.checkVisibility()};""")
+        self.assertEqual(shown["text"], expected["sentence"])
+        self.assertTrue(shown["visible"])
+        self.assertGreaterEqual(shown["size"], shown["page"], "as large as the page's text")
+        self.assertLessEqual(shown["right"], shown["width"], "wrapped inside the page")
 
     def test_error_leaves_the_sentence(self):
         for name, keys in FAILING:
@@ -367,7 +377,7 @@ class DrawingTest(unittest.TestCase):
                     self.type_inputs(driver, keys)
                     expected = self.native(",", self.field_texts(driver))
                     self.assertEqual(self.calculate(driver, {}), ["error"], "the error box, nothing more")
-                    self.assert_sentence_only(expected, driver.execute_script(PAINTED))
+                    self.assert_sentence_only(driver, expected)
                     self.assertFalse(driver.find_element(By.ID, "saveDrawing").is_enabled(), "nothing to save")
 
     def test_a_drawing_after_an_error_after_a_drawing(self):
@@ -379,7 +389,7 @@ class DrawingTest(unittest.TestCase):
         failed = self.native(",", self.field_texts(driver))
         driver.execute_script("seen.submits = 0")
         self.calculate(driver, {})
-        self.assert_sentence_only(failed, driver.execute_script(PAINTED))
+        self.assert_sentence_only(driver, failed)
         driver.execute_script("seen.submits = 0")
         again, painted = self.drawn_for(driver, {"edOSB": ["1"], "edOSK": ["1", "0"]})
         self.assert_painted(again, painted)
@@ -388,7 +398,7 @@ class DrawingTest(unittest.TestCase):
 
     def test_before_any_calculation(self):
         driver = self.open(PHONE)
-        self.assert_sentence_only(self.native(",", None), driver.execute_script(PAINTED))
+        self.assert_sentence_only(driver, self.native(",", None))
         self.assertFalse(driver.find_element(By.ID, "saveDrawing").is_enabled())
 
     # --- the text alternative ------------------------------------------------------------------
@@ -402,7 +412,7 @@ class DrawingTest(unittest.TestCase):
         return (found["role"]["value"], found.get("name", {}).get("value"), found.get("description", {}).get("value"))
 
     def test_text_alternative(self):
-        for name, keys in [DRAWN[0], DRAWN[5], FAILING[0]]:
+        for name, keys in [DRAWN[0], DRAWN[4]]:
             with self.subTest(name):
                 driver = self.open()
                 self.type_inputs(driver, keys)
