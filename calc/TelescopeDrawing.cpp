@@ -565,8 +565,10 @@ TelescopeDrawing Compose(const RunRecord &record)
     Above(composer, axis.objective, "Dоб = " + figures.objectiveDiameterText);
     Above(composer, axis.eyepiece, "Dок = " + figures.eyepieceDiameterText);
     Above(composer, axis.pupil, "d = " + figures.exitPupilText);
-    if (quantities.field) // between the chief rays of its two edges
-        Above(composer, (axis.objective + axis.eyepiece) / 2, "поле " + Short(V(quantities.field->degrees.text)) + "°");
+    if (quantities.field) { // between the chief rays of its two edges
+        const std::string degrees = Short(V(quantities.field->degrees.text));
+        Above(composer, (axis.objective + axis.eyepiece) / 2, "поле зрения " + degrees + "°");
+    }
     Dimension(composer, axis.objective, axis.focus, "Fоб = " + figures.objectiveFocalText);
     Dimension(composer, axis.focus, axis.eyepiece, "Fок = " + figures.eyepieceFocalText);
     Dimension(composer, axis.eyepiece, axis.pupil, "e = " + figures.pupilDistanceText);

@@ -244,7 +244,7 @@ private slots:
         QTest::addColumn<QStringList>("labels"); // some of the labels, each exactly
         QTest::newRow("opening inputs")
             << QStringList{"7  ", "3  ", "1  ", "20 "} << '.'
-            << QStringList{"F", "Dоб = 7 см", "Dок = 3 см", "d = 3.5 мм", "поле 1.637°", "Fоб = 100 см", "Fок = 5 см",
+            << QStringList{"F", "Dоб = 7 см", "Dок = 3 см", "d = 3.5 мм", "поле зрения 1.637°", "Fоб = 100 см", "Fок = 5 см",
                            "e = 52.5 мм", "L = 105 см", "Поперек оси в 2 раза крупнее.", "Вид в окуляре",
                            "поле 1.637° = 98.22'"};
         QTest::newRow("four digits at most, under a decimal comma")
