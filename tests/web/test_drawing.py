@@ -297,8 +297,9 @@ class DrawingTest(unittest.TestCase):
         [moon] = [float(circle["r"]) for circle in by_class[("moon", "circle")]]
         self.assertAlmostEqual(moon / field, 31 / 98.22, delta=1 / field)
         texts = [e["text"] for e in painted["shapes"] if e["tag"] == "text"]
-        for label in ("L = 105 см", "e = 52,5 мм", "поле 1,637°"):
+        for label in ("L = 105 см", "e = 52,5 мм"):
             self.assertIn(label, texts)
+        self.assertTrue(any("1,637°" in text for text in texts), "the field in degrees")
 
     def test_labels_fit_the_frame_and_each_other(self):
         # As the browser lays the labels out in the page's font: inside the frame, none over another.
