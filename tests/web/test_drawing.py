@@ -446,6 +446,9 @@ class DrawingTest(unittest.TestCase):
                     self.assertAlmostEqual(found["width"], found["form"]["width"], delta=6, msg="across the window's width")
                 else:
                     self.assertGreater(found["width"], size[0] - 40, "across the column")
+                    save = driver.execute_script(
+                        "const b = document.getElementById('saveDrawing').getBoundingClientRect(); return [b.width, b.height]")
+                    self.assertGreaterEqual(min(save), 44, "a touch target of 44 px")
 
     # The colours each role is painted in, against the drawing's background, as the browser
     # computes them.
