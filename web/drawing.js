@@ -65,13 +65,14 @@ const TelescopeDrawing = (() => {
     }
 
     // The whole drawing as one SVG element that scales with its box (its viewBox is the core's
-    // frame), named by `labelledBy` and described by the core's text alternative.
-    function paint(drawing, labelledBy) {
+    // frame), named by the element `labelledBy` and described by `describedBy`, which holds the
+    // core's text alternative; the SVG's own description holds it too, for the saved file.
+    function paint(drawing, labelledBy, describedBy) {
         const svg = make('svg', {
             class: 'telescope-drawing', viewBox: `0 0 ${drawing.width} ${drawing.height}`,
-            role: 'img', 'aria-labelledby': labelledBy, 'aria-describedby': 'drawing-description',
+            role: 'img', 'aria-labelledby': labelledBy, 'aria-describedby': describedBy,
         });
-        const description = make('desc', { id: 'drawing-description' });
+        const description = make('desc', {});
         description.textContent = drawing.description;
         svg.append(description);
         for (const shape of drawing.shapes) {
@@ -147,14 +148,16 @@ const TelescopeDrawing = (() => {
         setTimeout(() => URL.revokeObjectURL(url), 10000);
     }
 
-    // The page's drawing section: its heading names the drawing, its button saves it. Shown once
-    // the core has answered with a drawing; the button only while there is a telescope to save.
-    // Where there is none, the core's sentence why stands as the page's own text, in the page's
-    // size and wrapped to its column, rather than as a drawing of one line scaled down with it.
-    // A save that fails is reported, never dropped.
+    // The page's drawing section: its heading names the drawing, its paragraph describes it (the
+    // style sheet shows it on a phone, where the drawing's labels are small), its button saves it.
+    // Shown once the core has answered with a drawing; the button only while there is a telescope
+    // to save. Where there is none, the core's sentence why stands as the page's own text, in the
+    // page's size and wrapped to its column, rather than as a drawing of one line scaled down with
+    // it. A save that fails is reported, never dropped.
     function view(section, reportError) {
         const picture = section.querySelector('.picture');
         const heading = section.querySelector('h2');
+        const description = section.querySelector('.description');
         const button = section.querySelector('button');
         let svg = null;
         button.addEventListener('click', () => {
@@ -170,9 +173,11 @@ const TelescopeDrawing = (() => {
                     sentence.className = 'sentence';
                     sentence.textContent = drawing.sentence;
                     picture.replaceChildren(sentence);
+                    description.textContent = '';
                 } else {
-                    svg = paint(drawing, heading.id);
+                    svg = paint(drawing, heading.id, description.id);
                     picture.replaceChildren(svg);
+                    description.textContent = drawing.description;
                 }
                 button.disabled = svg === null;
                 section.hidden = false;

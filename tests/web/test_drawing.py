@@ -261,7 +261,7 @@ class DrawingTest(unittest.TestCase):
                            "shapes": [{"role": "field", "kind": "arc", "points": [centre], "radius": radius,
                                        "start": start, "span": span}]}
                 found = driver.execute_script("""
-                    const svg = TelescopeDrawing.paint(arguments[0], 'drawing-title');
+                    const svg = TelescopeDrawing.paint(arguments[0], 'drawing-title', 'drawing-description');
                     document.body.append(svg);
                     const path = svg.querySelector('path'), length = path.getTotalLength();
                     const at = d => { const p = path.getPointAtLength(d); return [p.x, p.y]; };
@@ -422,6 +422,27 @@ class DrawingTest(unittest.TestCase):
                 heading = driver.find_element(By.ID, "drawing-title").text
                 self.assertEqual(self.accessible(driver, "#drawing svg"), ("image", heading, expected["description"]))
                 self.assertTrue(heading)
+
+    def test_description_shown_on_a_phone(self):
+        # Where the drawing's labels are small, its description stands under it, in the page's
+        # size and wrapped to the column; at the window's width, where they read, only a screen
+        # reader has it.
+        for size, shown in ((PHONE, True), (WIDE, False)):
+            with self.subTest(size=size):
+                driver = self.open(size)
+                expected, painted = self.drawn_for(driver, {})
+                found = driver.execute_script("""
+                    const p = document.getElementById('drawing-description'), box = p.getBoundingClientRect();
+                    return {text: p.textContent, width: box.width, right: box.right, viewport: window.innerWidth,
+                            size: parseFloat(getComputedStyle(p).fontSize),
+                            page: parseFloat(getComputedStyle(document.getElementById('Form1')).fontSize)};""")
+                self.assertEqual(found["text"], expected["description"])
+                if shown:
+                    self.assertGreater(found["width"], 200)
+                    self.assertLessEqual(found["right"], found["viewport"])
+                    self.assertGreaterEqual(found["size"], found["page"])
+                else:
+                    self.assertLessEqual(found["width"], 1)
 
     # --- where it stands, how it grows, its colours --------------------------------------------
 
