@@ -74,9 +74,11 @@ int LabelPixels() { return labelfont::kTablePixels; }
 
 bool LabelFontHas(std::string_view utf8)
 {
-    for (std::size_t i = 0; i < utf8.size();)
-        if (Find(Next(utf8, i)) == nullptr)
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t code = Next(utf8, i);
+        if (!(code < kDirectCodes && kDirect[code] != 0) && Find(code) == nullptr)
             return false;
+    }
     return true;
 }
 

@@ -482,11 +482,13 @@ TelescopeDrawing Compose(const RunRecord &record)
                                                    : Div(Mul(figures.objectiveDiameter, kMillimetresPerCentimetre),
                                                          V(text(Field::edUT)));
     figures.exitPupil = Div(beamMillimetres, kMillimetresPerCentimetre);
-    // An eyepiece diameter that is not a number is drawn as a lens of no height.
+    // An eyepiece diameter that is not a number is drawn as a lens of no height, and said to be none.
+    bool eyepieceUnreadable = false;
     try {
         figures.eyepieceDiameter = V(text(Field::edDK));
     } catch (const EConvertError &) {
         figures.eyepieceDiameter = 0;
+        eyepieceUnreadable = true;
     }
 
     const auto drawable = [](Extended centimetres) {
@@ -549,7 +551,7 @@ TelescopeDrawing Compose(const RunRecord &record)
 
     // Labels: the focus by its point, the diameters and the exit beam above, the lengths below.
     figures.objectiveDiameterText = Centimetres(text(Field::edDB));
-    figures.eyepieceDiameterText = figures.eyepieceDiameter > 0 ? Centimetres(text(Field::edDK)) : "0 см";
+    figures.eyepieceDiameterText = eyepieceUnreadable ? std::string() : Centimetres(text(Field::edDK));
     figures.objectiveFocalText = Centimetres(text(Field::edFRB));
     figures.eyepieceFocalText = Centimetres(text(Field::edFRK));
     figures.lengthText = Centimetres(quantities.length.text);
@@ -563,7 +565,7 @@ TelescopeDrawing Compose(const RunRecord &record)
             composer.complete = false;
     }
     Above(composer, axis.objective, "Dоб = " + figures.objectiveDiameterText);
-    Above(composer, axis.eyepiece, "Dок = " + figures.eyepieceDiameterText);
+    Above(composer, axis.eyepiece, eyepieceUnreadable ? std::string("Dок не число") : "Dок = " + figures.eyepieceDiameterText);
     Above(composer, axis.pupil, "d = " + figures.exitPupilText);
     if (quantities.field) { // between the chief rays of its two edges
         const std::string degrees = Short(V(quantities.field->degrees.text));
@@ -631,7 +633,9 @@ TelescopeDrawing Compose(const RunRecord &record)
     }
 
     std::string description = "Схема телескопа. Объектив диаметром " + figures.objectiveDiameterText +
-                              " и окуляр диаметром " + figures.eyepieceDiameterText + " на расстоянии L = " +
+                              (eyepieceUnreadable ? std::string(" и окуляр, диаметр которого не число,")
+                                                  : " и окуляр диаметром " + figures.eyepieceDiameterText) +
+                              " на расстоянии L = " +
                               figures.lengthText + " друг от друга. Лучи, параллельные оси, сходятся в фокусе F в " +
                               figures.objectiveFocalText + " за объективом (Fоб), в " + figures.eyepieceFocalText +
                               " перед окуляром (Fок), и выходят из окуляра пучком шириной d = " + figures.exitPupilText +

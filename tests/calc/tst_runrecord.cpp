@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("stopped at step 3: the objective's focal length only")
             << QStringList{"7  ", "3  ", "1  ", "0  "} << QStringList{"7", "3", "1", "0"} << QStringList{"edFRB"}
             << "Floating point division by zero" << QStringList() << false << false;
-        QTest::newRow("stopped at step 6: the magnification is still explained")
+        QTest::newRow("stopped at step 6 by a diameter that is not a number: nothing to explain the magnification by")
             << QStringList{"1 3", "3  ", "1  ", "20 "} << QStringList{"1 3", "3", "1", "20"}
             << QStringList{"edFRB", "edFRK", "edUT", "edPZV"} << "'1 3' is not a valid floating point value" << QStringList()
             << false << false;

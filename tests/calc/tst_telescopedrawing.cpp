@@ -253,6 +253,10 @@ private slots:
         QTest::newRow("lengths of ten metres and more in metres")
             << QStringList{"7  ", "3  ", "100", "1  "} << '.'
             << QStringList{"e = 101 м", "d = 7000 мм", "Поперек оси в 2000 раз мельче; ось с разрывом."};
+        QTest::newRow("an eyepiece that is not a number is said to be none, not 0")
+            << QStringList{"7  ", "1 3", "1  ", "20 "} << '.' << QStringList{"Dок не число", "Dоб = 7 см"};
+        QTest::newRow("an eyepiece of 0")
+            << QStringList{"7  ", "0  ", "1  ", "20 "} << '.' << QStringList{"Dок = 0 см", "Dоб = 7 см"};
         QTest::newRow("broken at magnification 100, across ten times smaller")
             << QStringList{"7  ", "3  ", "1  ", "100"} << '.'
             << QStringList{"Fок = 1 см", "e = 10.1 мм", "d = 0.7 мм", "Поперек оси в 10 раз мельче; ось с разрывом."};
