@@ -4,7 +4,8 @@ window's picture is taken: at desktop width (1280 x 800) and on a phone (360 x 6
 Chromium with a Russian browser language. Needs the page built (the web preset: scripts/serve-web
 or cmake --build --preset web) and Debian's chromium, chromium-driver and python3-selenium.
 Usage: scripts/screenshot-web.py [SITE_FOLDER]   (build-web/site; writes docs/web-1280x800.png and
-docs/web-360x640.png)"""
+docs/web-360x640.png, and docs/web-drawing-1280x800.png and docs/web-drawing-360x640.png with the
+telescope's drawing in view)"""
 import shutil
 import sys
 from pathlib import Path
@@ -28,6 +29,11 @@ try:
                 "return document.getElementById('Form1').getAttribute('aria-busy') === 'false'"))
             driver.execute_async_script("document.fonts.ready.then(() => arguments[0](true))")
             out = root / "docs" / f"web-{size[0]}x{size[1]}.png"
+            driver.save_screenshot(str(out))
+            print(out)
+            # And the drawing of that calculation, scrolled into view under the results.
+            driver.execute_script("document.getElementById('drawing').scrollIntoView({block: 'end'})")
+            out = root / "docs" / f"web-drawing-{size[0]}x{size[1]}.png"
             driver.save_screenshot(str(out))
             print(out)
         finally:

@@ -10,6 +10,8 @@
 //   working US <field> US <line> [US ...]  how a result was found; after the run (and its error,
 //                                          if any) the magnification's again, with what it means
 //   error US <text>                        the error that stopped the calculation, as its box shows it
+// The drawing of the latest calculation is asked for apart, as JSON (PageDrawing).
+#include "DrawingJson.h"
 #include "ErrorBoxText.h"
 #include "Errors.h"
 #include "MaskedEdit.h"
@@ -17,6 +19,7 @@
 #include "ResultsWording.h"
 #include "RunRecord.h"
 #include "Telescope.h"
+#include "TelescopeDrawing.h"
 
 #include <emscripten/emscripten.h>
 
@@ -345,5 +348,9 @@ EMSCRIPTEN_KEEPALIVE const char *PageResultWithUnit(int field)
 }
 
 EMSCRIPTEN_KEEPALIVE const char *PageCopiedText() { return Answer(Form().CopiedText()); }
+
+// The drawing of the latest calculation as the core composes it, for web/drawing.js to paint (JSON:
+// web/DrawingJson.h); before any calculation, the drawing of the sentence why there is none yet.
+EMSCRIPTEN_KEEPALIVE const char *PageDrawing() { return Answer(web::DrawingJson(calc::ComposeTelescopeDrawing(Form().latest))); }
 
 } // extern "C"

@@ -12,6 +12,8 @@
     const inputs = [...form.querySelectorAll('input[data-field]')];
     const outputs = [...form.querySelectorAll('output[data-field]')];
     const copyButton = document.getElementById('copyResults');
+    // eslint-disable-next-line no-undef
+    const drawing = TelescopeDrawing.view(document.getElementById('drawing'), text => showDialog('error', text));
     const button = document.getElementById('Button1');
     const title = document.title;
 
@@ -197,6 +199,7 @@
                 }
             }
             copyButton.disabled = call('PageCopiedText', 'string', [], []) === '';
+            drawing.show(call('PageDrawing', 'string', [], []));
         } finally {
             busy = false;
             form.setAttribute('aria-busy', 'false');
@@ -214,6 +217,7 @@
         call('PageStart', null, ['string'], [title]);
         for (const element of [...inputs, ...outputs])
             call('PageFieldUnit', null, ['number', 'string'], [field(element), element.dataset.unit]);
+        drawing.show(call('PageDrawing', 'string', [], []));
         for (const input of inputs) {
             wireInput(input);
             render(input);
