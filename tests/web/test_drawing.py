@@ -336,8 +336,9 @@ class DrawingTest(unittest.TestCase):
         for name, keys in DRAWN + FAILING:
             self.type_inputs(driver, keys)
             drawing = self.native(",", self.field_texts(driver))
+            # Only what the drawing places by the font's widths: the text alternative is running text,
+            # free to take a glyph the font lacks (the prime of its minutes) from the next font.
             texts |= {shape["text"] for shape in drawing["shapes"] if shape["kind"] == "Text"}
-            texts.add(drawing["description"])
             driver.refresh()
             WebDriverWait(driver, 15).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
         texts.add(self.native(",", None)["sentence"])
