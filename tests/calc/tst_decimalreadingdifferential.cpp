@@ -11,6 +11,7 @@
 #include "DecimalReading.h"
 #include "ExactDecimal.h"
 #include "HalfwayPoints.h"
+#include "LongDouble.h"
 #include "TestSupport.h"
 
 #include <QTest>
@@ -238,8 +239,8 @@ void TestDecimalReadingDifferential::sameBitsAsTheReference()
         const calc::extended80::Fields read = calc::ReadDecimalExactly(d.digits, d.exponent);
         const bool byLibrary = d.digits.size() <= testsupport::kLongestLibraryDigits;
         library += byLibrary ? 1 : 0;
-        const exact::Bits expected = exact::BitsOf(byLibrary ? platform::ReadDecimal(d.digits, d.exponent)
-                                                             : exact::NearestExtended(d.digits, d.exponent));
+        const exact::Bits expected = byLibrary ? exact::BitsOf(platform::ReadDecimal(d.digits, d.exponent))
+                                               : exact::NearestExtended(d.digits, d.exponent);
         if (read.significand == expected.significand && read.signExponent == expected.signExponent)
             continue;
         if (++mismatches <= 5)
