@@ -75,9 +75,14 @@ class HeldCoreServer:
                     released.wait(30)
                 super().do_GET()
 
+        class Quiet(http.server.ThreadingHTTPServer):
+            def handle_error(self, request, client_address):
+                # A browser that quits drops the held download: no failure of the page.
+                if not isinstance(sys.exc_info()[1], ConnectionError):
+                    super().handle_error(request, client_address)
+
         self.port = free_port()
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port),
-                                                      functools.partial(Handler, directory=folder))
+        self.server = Quiet(("127.0.0.1", self.port), functools.partial(Handler, directory=folder))
         self.server.log_paths = False
         self.server.log_lock = threading.Lock()
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -163,19 +168,19 @@ class ReachTest(test_page.PageTest):
                 driver.get(server.url)
                 driver.execute_script("window.samePage = true")
                 self.assertIsNone(driver.execute_script("return document.documentElement.dataset.ready || null"))
-                disabled = driver.execute_script(
-                    "return [...document.querySelectorAll('#Form1 input, #Button1')].map(e => e.disabled)")
-                self.assertEqual(disabled, [True] * 5, "the inputs and the button wait for the core")
-                self.assertTrue(self.status(driver).strip(), "the page says it is loading")
-                self.assertTrue(self.visible(driver, "status"))
-                self.assertEqual(driver.find_element(By.ID, "status").get_attribute("role"), "status")
                 ActionChains(driver).send_keys(Keys.ENTER, "5", "a", Keys.ENTER).perform()
                 ActionChains(driver).click(driver.find_element(By.ID, "Button1")).perform()
                 ActionChains(driver).click(driver.find_element(By.ID, "edDB")).send_keys("9", Keys.ENTER).perform()
                 driver.execute_script("document.getElementById('Form1').requestSubmit()")
                 self.assertTrue(driver.execute_script("return window.samePage === true"), "the page did not reload")
                 self.assertEqual(urlsplit(driver.current_url).query, "", "nothing submitted into the address")
+                disabled = driver.execute_script(
+                    "return [...document.querySelectorAll('#Form1 input, #Button1')].map(e => e.disabled)")
+                self.assertEqual(disabled, [True] * 5, "the inputs and the button wait for the core")
                 self.assertEqual([self.shown(driver, f) for f in INPUTS], [""] * 4, "nothing typed was taken unseen")
+                self.assertTrue(self.status(driver).strip(), "the page says it is loading")
+                self.assertTrue(self.visible(driver, "status"))
+                self.assertEqual(driver.find_element(By.ID, "status").get_attribute("role"), "status")
                 server.release()
                 WebDriverWait(driver, 15).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
                 self.assertTrue(driver.execute_script("return window.samePage === true"))
@@ -611,20 +616,20 @@ class ReachTest(test_page.PageTest):
                         text: stop.textContent, error: document.getElementById('error-text').textContent};
                     probe.remove();
                     return answer;""")
-                self.assertGreaterEqual(min(found["sign"]), 16, "the stop sign is drawn")
-                self.assertEqual(found["before"], "none", "no character stands for it")
-                self.assertEqual(found["text"], found["error"], "nothing but the error's text beside the sign")
                 if colours == "forced":
                     self.assertEqual((found["background"], found["color"]), (found["canvas"], found["canvasText"]),
                                      "the system's colours, not the dialog's own")
                 else:
                     self.assertEqual(found["background"], found["face"], "the window's face")
+                self.assertGreaterEqual(min(found["sign"]), 16, "the stop sign is drawn")
+                self.assertEqual(found["before"], "none", "no character stands for it")
+                self.assertEqual(found["text"], found["error"], "nothing but the error's text beside the sign")
                 self.press(driver, Keys.ENTER)
 
     # Each row: the size, the colours, and what stands open when axe looks: the new parts of the
     # page in every state they can be seen in.
     REACH_AXE_STATES = [(size, colours, state)
-                  for size in (PHONE, WIDE, LARGE)
+                  for size in (PHONE, (870, 600), WIDE, LARGE)
                   for colours in (None, "dark", "forced")
                   for state in ("earlier results, a working open, copied", "a refused character")]
 
