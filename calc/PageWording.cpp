@@ -29,7 +29,8 @@ std::string LinkPartsNotUsedText(const std::vector<std::string> &parts)
     std::string text = "Из ссылки не взято: ";
     for (std::size_t i = 0; i < parts.size(); ++i)
         (text += i > 0 ? ", " : "") += parts[i];
-    return text + " (в поле можно только от 0 до " + std::to_string(kMaskPlaces) + " цифр)";
+    static_assert(kMaskPlaces <= 9, "the count is written as one digit");
+    return text + " (в поле можно только от 0 до " + static_cast<char>('0' + kMaskPlaces) + " цифр)";
 }
 
 } // namespace calc

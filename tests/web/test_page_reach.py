@@ -194,6 +194,15 @@ class ReachTest(test_page.PageTest):
                 self.assertEqual(self.value(driver, "edUT"), "20")
                 self.assertTrue(driver.execute_script("return window.samePage === true"), "no native submission after")
 
+    def test_without_script_the_page_says_so(self):
+        driver = self.fresh(PHONE)
+        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        driver.get(self.server.url)
+        notice = driver.find_element(By.CSS_SELECTOR, "noscript .no-script")
+        self.assertTrue(notice.is_displayed())
+        self.assertTrue(notice.text)
+        self.assertFalse(driver.find_element(By.ID, "status").is_displayed(), "no promise of a loading core")
+
     def test_a_core_that_does_not_load_is_not_silent(self):
         server = HeldCoreServer(SITE, missing=True)
         self.addCleanup(server.stop)
@@ -381,6 +390,7 @@ class ReachTest(test_page.PageTest):
                 self.set_clipboard(driver, "before")
                 share = driver.find_element(By.ID, "shareLink")
                 self.assertFalse(share.is_enabled(), "no calculation yet: no inputs in the address")
+                self.assertGreaterEqual(min(share.size["width"], share.size["height"]), 44, "a touch target of 44 px")
                 self.wait_calculations(driver, self.calculate(driver, "edOSK", ["2", "5"]))
                 address = driver.current_url
                 self.assertIn("edOSK=25", address)
