@@ -429,11 +429,14 @@
         });
         copyButton.addEventListener('click', () => { copyResults(); });
         shareButton.addEventListener('click', () => { shareLink(); });
-        // An open working closes as a popup does, at a press anywhere but on its own button.
+        // An open working closes as a popup does, at a press anywhere but on it or its own button
+        // (so that its text can still be selected).
         document.addEventListener('pointerdown', event => {
-            for (const explain of form.querySelectorAll('.explain[aria-expanded="true"]'))
-                if (!explain.contains(event.target))
+            for (const explain of form.querySelectorAll('.explain[aria-expanded="true"]')) {
+                const working = document.getElementById(explain.getAttribute('aria-controls'));
+                if (!explain.contains(event.target) && !working.contains(event.target))
                     setOpen(explain, false);
+            }
         });
         for (const explain of form.querySelectorAll('.explain')) {
             explain.addEventListener('click', () => {

@@ -485,7 +485,10 @@ class ReachTest(test_page.PageTest):
                 self.assertIn("Полезные увеличения", shown)
                 box = driver.execute_script("return document.getElementById('edUT-working').getBoundingClientRect().right")
                 self.assertLessEqual(box, size[0], "the working fits on the screen")
-                # A tap elsewhere closes it, as a popup closes.
+                # A tap on it leaves it open (its text can be selected); a tap elsewhere closes it,
+                # as a popup closes.
+                self.tap(driver, driver.find_element(By.ID, "edUT-working"))
+                self.assertTrue(self.visible(driver, "edUT-working"))
                 self.tap(driver, driver.find_element(By.CSS_SELECTOR, '[data-place="Label22"]'))
                 self.assertFalse(self.visible(driver, "edUT-working"))
                 # Opening another closes the first; a new calculation closes them all.
