@@ -24,6 +24,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -136,12 +137,27 @@ class ReachTest(test_page.PageTest):
         return driver.find_element(By.ID, "status").get_attribute("textContent")
 
     def wait_status(self, driver, text):
-        WebDriverWait(driver, 5).until(lambda d: self.status(d) == text)
+        try:
+            WebDriverWait(driver, 5).until(lambda d: self.status(d) == text)
+        except TimeoutException:
+            error = driver.find_element(By.ID, "error-text").get_attribute("textContent")
+            self.fail(f"the status line says {self.status(driver)!r}, not {text!r}; the error dialog "
+                      f"{'shows ' + repr(error) if self.dialog_open(driver, 'error') else 'is closed'}")
 
     def set_colours(self, driver, colours):
         features = {"dark": [{"name": "prefers-color-scheme", "value": "dark"}],
                     "forced": [{"name": "forced-colors", "value": "active"}]}.get(colours, [])
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+
+    def click(self, driver, element):
+        """A click once the page has stopped moving: on a phone a calculation scrolls the results
+        into view smoothly, and a click taken meanwhile may land beside its target."""
+        driver.execute_async_script("""
+            const done = arguments[0]; let last = NaN, still = 0;
+            const check = () => { still = window.scrollY === last ? still + 1 : 0; last = window.scrollY;
+                                  still >= 3 ? done(true) : setTimeout(check, 50); };
+            check();""")
+        element.click()
 
     def calculate(self, driver, field=None, keys=()):
         """Enter in the field (entered by keyboard, the keys typed first), or on the button."""
@@ -237,7 +253,7 @@ class ReachTest(test_page.PageTest):
                 driver.execute_async_script(
                     "(window.testClipboard || navigator.clipboard).writeText('before').then(arguments[0])")
                 self.wait_calculations(driver, self.calculate(driver))
-                driver.find_element(By.ID, "copyResults").click()
+                self.click(driver, driver.find_element(By.ID, "copyResults"))
                 clipboard = "(window.testClipboard || navigator.clipboard).readText().then(arguments[0])"
                 if copies:
                     self.wait_status(driver, COPIED)
@@ -262,7 +278,7 @@ class ReachTest(test_page.PageTest):
                 .observe(document.getElementById('status'), {childList: true, characterData: true, subtree: true});""")
         said = "return said.filter(text => text)"
         for times in (1, 2):
-            driver.find_element(By.ID, "copyResults").click()
+            self.click(driver, driver.find_element(By.ID, "copyResults"))
             WebDriverWait(driver, 5).until(lambda d: len(d.execute_script(said)) == times)
         self.assertTrue(self.visible(driver, "status"))
         self.assertEqual(driver.execute_script(said), [COPIED, COPIED],
@@ -394,7 +410,7 @@ class ReachTest(test_page.PageTest):
                 self.wait_calculations(driver, self.calculate(driver, "edOSK", ["2", "5"]))
                 address = driver.current_url
                 self.assertIn("edOSK=25", address)
-                share.click()
+                self.click(driver, share)
                 if outcome == "copied":
                     self.wait_status(driver, COPIED)
                     self.assertEqual(self.clipboard(driver), address)
@@ -659,10 +675,10 @@ class ReachTest(test_page.PageTest):
                     self.calculate(driver, "edOSK", ["0"])
                     self.close_dialog(driver, "error")
                     self.wait_calculations(driver, 2)
-                    driver.find_element(By.ID, "copyResults").click()
+                    self.click(driver, driver.find_element(By.ID, "copyResults"))
                     self.wait_status(driver, COPIED)
                     if size != PHONE:
-                        driver.find_element(By.CSS_SELECTOR, '[aria-controls="edFRB-working"]').click()
+                        self.click(driver, driver.find_element(By.CSS_SELECTOR, '[aria-controls="edFRB-working"]'))
                         self.assertTrue(self.visible(driver, "edFRB-working"))
                 else:
                     self.enter_by_keyboard(driver, "edDB")
