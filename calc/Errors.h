@@ -45,6 +45,10 @@ CALC_ERROR_KIND(EUnderflow, EMathError)
 
 #undef CALC_ERROR_KIND
 
+// The clipboard's failures, as the window's error box and the page's error dialog both report them.
+inline constexpr const char *kCannotOpenClipboard = "Cannot open clipboard";
+inline constexpr const char *kCannotWriteClipboard = "Cannot write to the clipboard";
+
 // Throws an error of kind E, recording the address of the code that called Raise.
 // Kept out of line so that the return address names the raising code, not a copy of this template.
 template <class E>

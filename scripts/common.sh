@@ -118,18 +118,23 @@ fuzz_runs() {
     done
 }
 
-# The web page (the web preset, build-web/site/) in headless Chromium: its browser tests, which hold
-# its texts and its drawing to what the default build's native core writes (build/tests/web/page_texts
-# and page_drawing) and its accessibility to axe-core, installed from npm by the committed lock file;
-# then its benchmark once (one sample of each figure, none judged), so that it fails the run the day it
-# breaks. Run with Debian's Python, whose selenium package the tests use.
+# The web page (the web preset, build-web/site/) in headless Chromium: its browser tests (the page
+# itself, then where a new user meets it: before the core has loaded, from a link, without the
+# asynchronous clipboard, on a large screen; then its drawing), which hold its texts and its drawing
+# to what the default build's native core writes (build/tests/web/page_texts and page_drawing) and its
+# accessibility to axe-core, installed from npm by the committed lock file; then its benchmark once
+# (one sample of each figure, none judged), so that it fails the run the day it breaks. Run with
+# Debian's Python, whose selenium package the tests use.
 web_tests() {
     local root
     root=$(project_root)
     build_preset web || return 1
     (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error) || return 1
-    /usr/bin/python3 "$root/tests/web/test_page.py" "$root/build-web/site" "$root/build/tests/web/page_texts" \
-        "$root/tests/web/node_modules/axe-core/axe.min.js" || return 1
+    local test
+    for test in test_page test_page_reach; do
+        /usr/bin/python3 "$root/tests/web/$test.py" "$root/build-web/site" "$root/build/tests/web/page_texts" \
+            "$root/tests/web/node_modules/axe-core/axe.min.js" || return 1
+    done
     /usr/bin/python3 "$root/tests/web/test_drawing.py" "$root/build-web/site" "$root/build/tests/web/page_drawing" \
         "$root/tests/web/node_modules/axe-core/axe.min.js" || return 1
     SAMPLES=1 /usr/bin/python3 "$root/bench/web-bench.py" "$root/build-web/site"

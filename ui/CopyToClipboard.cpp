@@ -11,9 +11,9 @@ void CopyToClipboard(const QString &text, QWidget &owner)
     case platform::ClipboardWrite::written:
         return;
     case platform::ClipboardWrite::notOpened:
-        calc::Raise<calc::Exception>("Cannot open clipboard");
+        calc::Raise<calc::Exception>(calc::kCannotOpenClipboard);
     case platform::ClipboardWrite::notWritten:
-        calc::Raise<calc::Exception>("Cannot write to the clipboard");
+        calc::Raise<calc::Exception>(calc::kCannotWriteClipboard);
     }
 }
 

@@ -242,7 +242,7 @@ void MaskedDigitField::Paste(QClipboard::Mode mode)
 {
     const std::optional<QString> clip = Reader()(mode);
     if (!clip)
-        calc::Raise<calc::Exception>("Cannot open clipboard");
+        calc::Raise<calc::Exception>(calc::kCannotOpenClipboard);
     Edit([text = CodePoints(*clip)](MaskedEdit &m) { m.Paste(text); });
 }
 

@@ -16,6 +16,7 @@
 #include "Errors.h"
 #include "MaskedEdit.h"
 #include "NumberText.h"
+#include "PageWording.h"
 #include "ResultsWording.h"
 #include "RunRecord.h"
 #include "Telescope.h"
@@ -23,6 +24,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <optional>
@@ -179,6 +181,9 @@ const char *Answer(std::string text)
     return answer.c_str();
 }
 
+// The caret after the last place with nothing selected: a character typed there is lost.
+bool AtEnd(const MaskedEdit &edit) { return edit.Selected() == MaskedEdit::Cursor(MaskedEdit::kEnd); }
+
 MaskedEdit *Input(int field) { return ValidInput(field) ? &Form().inputs[static_cast<std::size_t>(field)] : nullptr; }
 
 // A key of the browser (KeyboardEvent.key) as the field's rules name it.
@@ -254,7 +259,9 @@ EMSCRIPTEN_KEEPALIVE int PageCaret(int field) { return Input(field) ? Input(fiel
 
 // A key pressed in an input: 0 when the field leaves it to the page (Tab, plain Enter, Esc with
 // nothing to undo, Alt combinations), 1 when the field took it and acted, 2 when it is a copy, cut
-// or paste, which the browser's clipboard event then brings to PageCopy, PageCut or PagePaste.
+// or paste, which the browser's clipboard event then brings to PageCopy, PageCut or PagePaste, 3
+// when it took it and refused the character it types: where the window beeps, and at the end
+// position, where the window is silent but a fourth character is lost all the same.
 EMSCRIPTEN_KEEPALIVE int PageKey(int field, const char *key, int shift, int ctrl, int alt)
 {
     MaskedEdit *edit = Input(field);
@@ -268,15 +275,20 @@ EMSCRIPTEN_KEEPALIVE int PageKey(int field, const char *key, int shift, int ctrl
     case MaskedEdit::Key::cut:
     case MaskedEdit::Key::paste:
         return 2;
+    case MaskedEdit::Key::character: {
+        const bool beyond = AtEnd(*edit);
+        return edit->Press(press, CodePoints(key)) > 0 || beyond ? 3 : 1;
+    }
     default:
-        edit->Press(press, press.key == MaskedEdit::Key::character ? CodePoints(key) : std::u32string());
+        edit->Press(press);
         return 1;
     }
 }
 
 // An input event the browser is about to make (InputEvent.inputType and its data), for what comes
 // without a key: an on-screen keyboard, handwriting, dictation. Returns 1 when the field acted on it
-// by its rules, 0 for an edit the field does not make (the page then lets none happen).
+// by its rules, 3 when it refused a character typed so (as PageKey's 3), 0
+// for an edit the field does not make (the page then lets none happen).
 EMSCRIPTEN_KEEPALIVE int PageInput(int field, const char *inputType, const char *data)
 {
     MaskedEdit *edit = Input(field);
@@ -284,9 +296,14 @@ EMSCRIPTEN_KEEPALIVE int PageInput(int field, const char *inputType, const char 
         return 0;
     const std::string_view type = inputType;
     if (type == "insertText" || type == "insertReplacementText") {
-        for (char32_t c : CodePoints(data))
-            edit->Type(c);
-    } else if (type == "deleteContentBackward") {
+        bool refused = false;
+        for (char32_t c : CodePoints(data)) {
+            const bool beyond = AtEnd(*edit);
+            refused = !edit->Type(c) || beyond || refused;
+        }
+        return refused ? 3 : 1;
+    }
+    if (type == "deleteContentBackward") {
         edit->Erase(MaskedEdit::Key::backspace);
     } else if (type == "deleteContentForward") {
         edit->Erase(MaskedEdit::Key::del);
@@ -352,5 +369,49 @@ EMSCRIPTEN_KEEPALIVE const char *PageCopiedText() { return Answer(Form().CopiedT
 // The drawing of the latest calculation as the core composes it, for web/drawing.js to paint (JSON:
 // web/DrawingJson.h); before any calculation, the drawing of the sentence why there is none yet.
 EMSCRIPTEN_KEEPALIVE const char *PageDrawing() { return Answer(web::DrawingJson(calc::ComposeTelescopeDrawing(Form().latest))); }
+
+// A value of the page's link (?edDB=7&...) for an input: put in as typed into the whole field
+// blanked first, so that "" leaves it empty and "12" shows '12_'; taken only when calc::IsLinkValue
+// holds, and otherwise the field is left as it was. Returns 1 when taken.
+EMSCRIPTEN_KEEPALIVE int PageFromLink(int field, const char *value)
+{
+    MaskedEdit *edit = Input(field);
+    if (edit == nullptr || !calc::IsLinkValue(value))
+        return 0;
+    edit->SelectAll();
+    edit->Erase(MaskedEdit::Key::del);
+    for (char32_t c : CodePoints(value))
+        edit->Type(c);
+    return 1;
+}
+
+// An input's value for the page's link: the text the latest calculation read, trimmed.
+EMSCRIPTEN_KEEPALIVE const char *PageLinkValue(int field)
+{
+    return Answer(ValidInput(field) ? Form().latest.texts[static_cast<std::size_t>(field)] : std::string());
+}
+
+// What the page says of the parts of its link it did not use ("name=value" each, US-separated).
+EMSCRIPTEN_KEEPALIVE const char *PageLinkNotUsedText(const char *parts)
+{
+    std::vector<std::string> list;
+    const std::string_view all = parts;
+    for (std::size_t begin = 0; !all.empty() && begin <= all.size();) {
+        const std::size_t end = std::min(all.find(kPart, begin), all.size());
+        list.emplace_back(all.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return Answer(calc::LinkPartsNotUsedText(list));
+}
+
+EMSCRIPTEN_KEEPALIVE const char *PageRefusedText() { return Answer(std::string(calc::RefusedCharacterText())); }
+EMSCRIPTEN_KEEPALIVE const char *PagePreviousRunText() { return Answer(std::string(calc::PreviousRunText())); }
+EMSCRIPTEN_KEEPALIVE const char *PageCopyDoneText() { return Answer(std::string(calc::CopyDoneText())); }
+// A refused clipboard, as the window's error box shows it.
+EMSCRIPTEN_KEEPALIVE const char *PageClipboardErrorText() { return Answer(calc::ErrorBoxText(calc::kCannotOpenClipboard)); }
+EMSCRIPTEN_KEEPALIVE const char *PageWorkingButtonName(int field)
+{
+    return Answer(ValidField(field) ? calc::WorkingButtonName(static_cast<Field>(field)) : std::string());
+}
 
 } // extern "C"

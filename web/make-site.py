@@ -10,7 +10,7 @@ the page show one text from one home:
                            core built for node, is asked once for all of them
   {{title}} {{credit}} {{address}} {{address/}} {{theme}}  settings of the build
 Every control the page places (data-place="Name") gets its place and size from the form, as CSS
-custom properties that the style sheet's wide layout uses. The service worker's cache is named by a
+custom properties (numbers of the window's pixels) that the style sheet's wide layout scales. The service worker's cache is named by a
 digest of every file it keeps, so that a new build replaces the old cache as a whole.
 """
 import argparse
@@ -88,9 +88,10 @@ def places(page, controls):
         control = controls.get(name)
         if control is None or "x" not in control:
             sys.exit(f"make-site: the form has no place for {name}")
-        rules.append(f'[data-place="{name}"]{{--x:{control["x"]}px;--y:{control["y"]}px;'
-                     f'--w:{control["width"]}px;--h:{control["height"]}px}}')
-    return "/* Places from the window's stored form (ui/Unit1.ui), for the wide layout. */\n" + "\n".join(rules) + "\n"
+        rules.append(f'[data-place="{name}"]{{--x:{control["x"]};--y:{control["y"]};'
+                     f'--w:{control["width"]};--h:{control["height"]}}}')
+    return ("/* Places from the window's stored form (ui/Unit1.ui), for the wide layout: in the window's\n"
+            "   pixels, which that layout multiplies by its scale. */\n" + "\n".join(rules) + "\n")
 
 
 def main():

@@ -14,7 +14,11 @@
     const copyButton = document.getElementById('copyResults');
     // eslint-disable-next-line no-undef
     const drawing = TelescopeDrawing.view(document.getElementById('drawing'), text => showDialog('error', text));
+    const shareButton = document.getElementById('shareLink');
     const button = document.getElementById('Button1');
+    const status = document.getElementById('status');
+    const previousNote = document.getElementById('previousNote');
+    const narrow = window.matchMedia('(max-width: 869.98px)');
     const title = document.title;
 
     let core = null;
@@ -23,6 +27,7 @@
     let pageLeft = false;        // the page lost the focus while an input had it
     let focusReturning = false;  // a dialog gives the focus back to where it was
     let rendering = false;       // the page itself is setting an input's value or selection
+    let statusKind = '';         // what the status line says: 'copied', 'link' or nothing
 
     const call = (name, returns, types, args) => core.ccall(name, returns, types, args);
     const field = input => Number(input.dataset.field);
@@ -77,9 +82,11 @@
             takeSelection(input);
             const answer = call('PageKey', 'number', ['number', 'string', 'number', 'number', 'number'],
                                 [n, event.key, event.shiftKey, event.ctrlKey, event.altKey]);
-            if (answer === 1) {
+            if (answer === 1 || answer === 3) {
                 event.preventDefault();
                 render(input);
+                if (answer === 3)
+                    signRefusal(input);
             }
             // 0: the page's (Tab, Enter, which submits the form); 2: the clipboard event follows.
         });
@@ -96,8 +103,11 @@
             if (!event.cancelable)
                 return; // a composition: its result is judged in 'input'
             event.preventDefault();
-            if (call('PageInput', 'number', ['number', 'string', 'string'], [n, event.inputType, data || '']))
+            const answer = call('PageInput', 'number', ['number', 'string', 'string'], [n, event.inputType, data || '']);
+            if (answer)
                 render(input);
+            if (answer === 3)
+                signRefusal(input);
         });
         input.addEventListener('input', () => {
             const backward = input.selectionDirection === 'backward';
@@ -128,6 +138,32 @@
             render(input);
         });
         input.addEventListener('drop', event => event.preventDefault());
+    }
+
+    // A refused character: its words on the field for a moment, said by a screen reader, where the
+    // window beeps. Said again at each refusal: the words are put back after the region emptied.
+    function signRefusal(input) {
+        const sign = document.getElementById(input.id + '-refused');
+        clearTimeout(sign.hideTimer);
+        clearTimeout(sign.showTimer);
+        sign.textContent = '';
+        sign.classList.add('shown');
+        input.parentElement.classList.add('refusing');
+        sign.showTimer = setTimeout(() => { sign.textContent = call('PageRefusedText', 'string', [], []); }, 20);
+        sign.hideTimer = setTimeout(() => {
+            sign.classList.remove('shown');
+            input.parentElement.classList.remove('refusing');
+            sign.textContent = '';
+        }, 2500);
+    }
+
+    // A line in the status region, which a screen reader says as it changes; the same words again
+    // are said again.
+    function announce(text, kind) {
+        clearTimeout(status.timer);
+        status.textContent = '';
+        statusKind = kind;
+        status.timer = setTimeout(() => { status.textContent = text; }, 20);
     }
 
     // Shows a dialog modally and resolves once it is closed (OK, Enter, Escape), the focus back
@@ -170,15 +206,19 @@
 
     // Runs the calculation in the core, then shows what it did step by step, waiting on each
     // warning as the window waits on its message.
-    async function calculate() {
-        if (busy)
+    async function calculate({ bringIntoView = true } = {}) {
+        if (busy || !core)
             return;
         busy = true;
         form.setAttribute('aria-busy', 'true');
+        if (statusKind === 'copied')
+            announce('', '');
+        const written = new Set();
         try {
             for (const output of outputs) {
                 output.parentElement.title = output.value ? resultWithUnit(field(output)) : '';
                 document.getElementById(output.id + '-working').textContent = '';
+                showExplain(output, false);
             }
             const log = call('PageCalculate', 'string', [], []);
             for (const record of log ? log.split(RECORD) : []) {
@@ -188,10 +228,12 @@
                 } else if (kind === 'set') {
                     const n = Number(parts[0]);
                     const input = inputs.find(i => field(i) === n);
-                    if (input)
+                    if (input) {
                         render(input);
-                    else
+                    } else {
                         showResult(n, parts[1]);
+                        written.add(n);
+                    }
                 } else if (kind === 'working') {
                     showWorking(Number(parts[0]), parts.slice(1));
                 } else if (kind === 'error') {
@@ -201,20 +243,162 @@
             copyButton.disabled = call('PageCopiedText', 'string', [], []) === '';
             drawing.show(call('PageDrawing', 'string', [], []));
         } finally {
+            markEarlier(written);
+            for (const output of outputs)
+                showExplain(output, document.getElementById(output.id + '-working').textContent !== '');
+            keepInAddress();
+            shareButton.disabled = false;
             busy = false;
             form.setAttribute('aria-busy', 'false');
         }
+        // On a phone the results stand below the inputs: brought into view, the focus left where
+        // it is, as the window keeps it.
+        if (bringIntoView && narrow.matches) {
+            const heading = document.querySelector('[data-place="Label21"]');
+            const top = heading.getBoundingClientRect().top;
+            const bottom = outputs[outputs.length - 1].parentElement.getBoundingClientRect().bottom;
+            if (top < 0 || bottom > window.innerHeight) {
+                const still = window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+                heading.scrollIntoView({ block: 'start', behavior: still ? 'auto' : 'smooth' });
+            }
+        }
+    }
+
+    // The results this run did not write, left by an earlier one: dimmed and marked, their texts
+    // as they were.
+    function markEarlier(written) {
+        const words = call('PagePreviousRunText', 'string', [], []);
+        let any = false;
+        for (const output of outputs) {
+            const earlier = output.value !== '' && !written.has(field(output));
+            output.parentElement.classList.toggle('earlier', earlier);
+            document.getElementById(output.id + '-previous').textContent = earlier ? words : '';
+            any = any || earlier;
+        }
+        previousNote.textContent = words;
+        previousNote.hidden = !any;
+    }
+
+    // The button that opens a result's working where it is otherwise only hover text (the wide
+    // arrangement): shown once there is a working, closed at each new run.
+    function showExplain(output, shown) {
+        const explain = output.parentElement.querySelector('.explain');
+        explain.hidden = !shown;
+        setOpen(explain, false);
+    }
+
+    function setOpen(explain, open) {
+        explain.setAttribute('aria-expanded', String(open));
+        document.getElementById(explain.getAttribute('aria-controls')).classList.toggle('open', open);
+    }
+
+    // The address holds the inputs the latest calculation read, so that it opens them again;
+    // no new entry in the history.
+    function keepInAddress() {
+        const url = new URL(window.location.href);
+        for (const input of inputs)
+            url.searchParams.set(input.name, call('PageLinkValue', 'string', ['number'], [field(input)]));
+        try {
+            window.history.replaceState(window.history.state, '', url.href);
+        } catch (e) {
+            // An address the browser does not let the page change (a file opened from disk): it
+            // keeps the one it has.
+        }
+    }
+
+    // Puts the inputs of the page's link (?edDB=7&edDK=3&edOSB=1&edOSK=20) in, as the core's field
+    // takes them, and says which parts it could not use. Returns whether the link named any input.
+    function readLink() {
+        const query = new URLSearchParams(window.location.search);
+        const notUsed = [];
+        let named = false;
+        for (const input of inputs) {
+            if (!query.has(input.name))
+                continue;
+            named = true;
+            const value = query.get(input.name);
+            if (call('PageFromLink', 'number', ['number', 'string'], [field(input), value]))
+                render(input);
+            else
+                notUsed.push(input.name + '=' + value);
+        }
+        if (notUsed.length)
+            announce(call('PageLinkNotUsedText', 'string', ['string'], [notUsed.join(PART)]), 'link');
+        return named;
+    }
+
+    // The browser's older copy command, for a page without the asynchronous clipboard (one served
+    // over plain HTTP) or where that refused: a hidden text area's selection copied. Returns
+    // whether the browser copied it.
+    function copyByCommand(text) {
+        const before = document.activeElement;
+        const area = document.createElement('textarea');
+        area.value = text;
+        area.readOnly = true;
+        area.tabIndex = -1;
+        area.className = 'copy-source';
+        area.setAttribute('aria-hidden', 'true');
+        document.body.append(area);
+        area.focus({ preventScroll: true });
+        area.select();
+        let copied = false;
+        try {
+            copied = document.execCommand('copy');
+        } catch (e) {
+            copied = false;
+        }
+        area.remove();
+        if (before && before.focus)
+            before.focus({ preventScroll: true });
+        return copied;
+    }
+
+    // Puts the text on the clipboard and confirms it, or reports the refusal as the window does.
+    async function copy(text) {
+        let copied = false;
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            try {
+                await navigator.clipboard.writeText(text);
+                copied = true;
+            } catch (e) {
+                copied = false;
+            }
+        }
+        if (!copied)
+            copied = copyByCommand(text);
+        if (copied)
+            announce(call('PageCopyDoneText', 'string', [], []), 'copied');
+        else
+            await showDialog('error', call('PageClipboardErrorText', 'string', [], []));
     }
 
     async function copyResults() {
         const text = call('PageCopiedText', 'string', [], []);
         if (text)
-            await navigator.clipboard.writeText(text);
+            await copy(text);
+    }
+
+    // The link to this calculation: the system's share sheet where there is one, else the clipboard.
+    async function shareLink() {
+        const url = window.location.href;
+        if (navigator.share) {
+            try {
+                await navigator.share({ title, url });
+                return;
+            } catch (e) {
+                if (e && e.name === 'AbortError')
+                    return; // the user closed the sheet
+            }
+        }
+        await copy(url);
     }
 
     function start(module) {
         core = module;
         call('PageStart', null, ['string'], [title]);
+        for (const output of outputs)
+            output.parentElement.querySelector('.explain').setAttribute('aria-label',
+                call('PageWorkingButtonName', 'string', ['number'], [field(output)]));
         for (const element of [...inputs, ...outputs])
             call('PageFieldUnit', null, ['number', 'string'], [field(element), element.dataset.unit]);
         drawing.show(call('PageDrawing', 'string', [], []));
@@ -222,10 +406,7 @@
             wireInput(input);
             render(input);
         }
-        form.addEventListener('submit', event => {
-            event.preventDefault();
-            calculate();
-        });
+        form.addEventListener('submit', () => { calculate(); });
         // Enter with Shift, Ctrl or Alt calculates nowhere, as in the window: neither the implicit
         // submission of an input nor the focused button's own click.
         form.addEventListener('keydown', event => {
@@ -251,14 +432,53 @@
             }
         });
         copyButton.addEventListener('click', () => { copyResults(); });
+        shareButton.addEventListener('click', () => { shareLink(); });
+        // An open working closes as a popup does, at a press anywhere but on it or its own button
+        // (so that its text can still be selected).
+        document.addEventListener('pointerdown', event => {
+            for (const explain of form.querySelectorAll('.explain[aria-expanded="true"]')) {
+                const working = document.getElementById(explain.getAttribute('aria-controls'));
+                if (!explain.contains(event.target) && !working.contains(event.target))
+                    setOpen(explain, false);
+            }
+        });
+        for (const explain of form.querySelectorAll('.explain')) {
+            explain.addEventListener('click', () => {
+                const open = explain.getAttribute('aria-expanded') !== 'true';
+                for (const other of form.querySelectorAll('.explain'))
+                    setOpen(other, false);
+                setOpen(explain, open);
+            });
+            explain.addEventListener('keydown', event => {
+                // Escape closes the working this button opened; anything else is the button's.
+                if (event.key === 'Escape' && explain.getAttribute('aria-expanded') === 'true') {
+                    event.preventDefault();
+                    setOpen(explain, false);
+                }
+            });
+        }
         window.addEventListener('blur', () => { pageLeft = inputs.includes(document.activeElement); });
+        for (const control of [...inputs, button])
+            control.disabled = false;
+        status.textContent = '';
+        if (!document.activeElement || document.activeElement === document.body)
+            button.focus();
         document.documentElement.dataset.ready = 'true';
+        if (readLink())
+            calculate({ bringIntoView: false });
     }
 
+    // The form never goes to the network, before the core has loaded or after: the core calculates.
+    form.addEventListener('submit', event => event.preventDefault());
+
     // eslint-disable-next-line no-undef
-    TelescopeCore().then(start).then(() => {
+    TelescopeCore().then(module => {
+        start(module);
         // The copy for offline use only once the page is usable, so that it does not compete with it.
         if ('serviceWorker' in navigator)
             navigator.serviceWorker.register('sw.js').catch(() => {});
+    }, () => {
+        // Not silent: the controls stay disabled, and the status line says why.
+        status.textContent = status.dataset.failed;
     });
 })();

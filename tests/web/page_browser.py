@@ -47,9 +47,12 @@ class Server:
         self.process.wait()
 
 
-def browser(language, size):
-    """Headless Chromium as root on a machine with no network beyond loopback."""
+def browser(language, size, load="normal"):
+    """Headless Chromium as root on a machine with no network beyond loopback. load: how long
+    opening a page waits, as WebDriver's page load strategy ("eager": until the document is
+    parsed, for a page whose downloads a test holds back)."""
     options = webdriver.ChromeOptions()
+    options.page_load_strategy = load
     options.binary_location = "/usr/bin/chromium"
     profile = tempfile.mkdtemp(prefix="telescope-page-")
     for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",

@@ -550,9 +550,13 @@ class DrawingTest(unittest.TestCase):
         driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
         expected, painted = self.drawn_for(driver, {})
         self.assertEqual(driver.switch_to.active_element.get_attribute("id"), "Button1")
-        # By keyboard: Tab from «Рассчитать» past «Копировать результаты» to the button, then Enter.
-        self.press(driver, Keys.TAB, Keys.TAB)
-        self.assertEqual(driver.switch_to.active_element.get_attribute("id"), "saveDrawing")
+        # By keyboard: Tab from «Рассчитать» past the results' own buttons, «Копировать результаты»
+        # and «Ссылка на расчет» to the button, then Enter.
+        passed = []
+        while driver.switch_to.active_element.get_attribute("id") != "saveDrawing" and len(passed) < 20:
+            self.press(driver, Keys.TAB)
+            passed.append(driver.switch_to.active_element.get_attribute("id"))
+        self.assertEqual(passed[-3:], ["copyResults", "shareLink", "saveDrawing"])
         self.press(driver, Keys.ENTER)
         name = driver.find_element(By.ID, "saveDrawing").get_attribute("data-file")
         path = os.path.join(folder, name)

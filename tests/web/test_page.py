@@ -450,17 +450,20 @@ class PageTest(unittest.TestCase):
     # --- layout --------------------------------------------------------------------------------
 
     def test_wide_layout_keeps_the_window_places(self):
+        # The arrangement grows with the viewport: every place is the form's, times one scale, the
+        # form's width (854 of the window's pixels) to the page's.
         driver = self.open(size=WIDE)
         places = form_places()
-        found = driver.execute_script("""
+        scale, found = driver.execute_script("""
             const form = document.getElementById('Form1').getBoundingClientRect();
-            return [...document.querySelectorAll('[data-place]')].map(e => {
+            return [form.width / 854, [...document.querySelectorAll('[data-place]')].map(e => {
                 const box = e.getBoundingClientRect();
-                return [e.dataset.place, Math.round(box.left - form.left), Math.round(box.top - form.top)];
-            });""")
+                return [e.dataset.place, box.left - form.left, box.top - form.top];
+            })];""")
         self.assertGreater(len(found), 20)
         for name, x, y in found:
-            self.assertEqual((x, y), places[name], name)
+            self.assertAlmostEqual(x / scale, places[name][0], delta=0.75, msg=name)
+            self.assertAlmostEqual(y / scale, places[name][1], delta=0.75, msg=name)
 
     def test_results_shown_whole(self):
         # An objective power of 3 writes 33.3333333333333, which the window's box cuts off.
