@@ -1,0 +1,121 @@
+#include "SchemeWindow.h"
+
+#include "AppHooks.h"
+#include "CopyToClipboard.h"
+#include "DrawingPainter.h"
+#include "LayoutScaling.h"
+#include "SystemColours.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+const char *const kTitle = "Схема телескопа";
+const char *const kCopyPicture = "Копировать рисунок";
+
+ui::DrawingColours ColoursOf(const QWidget &window)
+{
+    return ui::DrawingColoursFor(window.palette(), platform::SystemColours().highContrast);
+}
+
+} // namespace
+
+SchemeWindow::SchemeWindow(QWidget &owner) : QWidget(&owner, Qt::Window), owner_(owner), scale_(ui::LayoutScale(owner))
+{
+    setObjectName(QStringLiteral("schemeWindow"));
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setAccessibleName(windowTitle());
+    // It paints every pixel of itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("schemeMenu"));
+    copyPicture_ = menu_->addAction(QString::fromUtf8(kCopyPicture));
+    copyPicture_->setObjectName(QStringLiteral("copyPicture"));
+    connect(copyPicture_, &QAction::triggered, this, &SchemeWindow::CopyPicture);
+
+    // The owner is laid out again for a screen of another scale by setting its font.
+    owner_.installEventFilter(this);
+    FitToDrawing();
+}
+
+SchemeWindow::~SchemeWindow() { owner_.removeEventFilter(this); }
+
+void SchemeWindow::FitToDrawing() { resize(ui::DrawingPixelSize(drawing_, scale_).expandedTo(QSize(1, 1))); }
+
+void SchemeWindow::ShowDrawing(calc::TelescopeDrawing drawing)
+{
+    const bool newFrame = drawing.width != drawing_.width || drawing.height != drawing_.height;
+    drawing_ = std::move(drawing);
+    setAccessibleDescription(QString::fromStdString(drawing_.description));
+    if (newFrame)
+        FitToDrawing();
+    update();
+}
+
+QImage SchemeWindow::Picture() const
+{
+    QImage image(ui::DrawingPixelSize(drawing_, scale_).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QPainter painter(&image);
+    ui::PaintTelescopeDrawing(painter, drawing_, ColoursOf(*this), scale_);
+    return image;
+}
+
+void SchemeWindow::CopyPicture()
+{
+    ui::RunGuarded([this] { ui::CopyToClipboard(Picture(), *this); });
+}
+
+void SchemeWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const ui::DrawingColours colours = ColoursOf(*this);
+    painter.fillRect(rect(), colours.background);
+    ui::PaintTelescopeDrawing(painter, drawing_, colours, scale_);
+}
+
+void SchemeWindow::ShowMenu(QPoint globalPos)
+{
+    // The platform may announce one key press both as a key and as a context-menu request.
+    if (menu_->isVisible())
+        return;
+    menu_->popup(globalPos);
+}
+
+void SchemeWindow::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        close();
+        return;
+    }
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        ShowMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SchemeWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    ShowMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(QPoint(0, 0)));
+    event->accept();
+}
+
+bool SchemeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &owner_ && event->type() == QEvent::FontChange) {
+        const double scale = ui::LayoutScale(owner_);
+        if (scale != scale_) {
+            scale_ = scale;
+            FitToDrawing();
+            update();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
