@@ -80,4 +80,14 @@ static_assert(NearestToRatio(3, 1) == Fields{0xC000000000000000, kExponentBias +
 // 1/3 = 0.0101...b: the significand 0xAAAA...AA and then 0.101...b, above half: rounds up.
 static_assert(NearestToRatio(1, 3) == Fields{0xAAAAAAAAAAAAAAAB, kExponentBias - 2});
 
+// The extended number nearest to pi, 3.14159265358979323851...: pi's binary digits are
+// 0xC90FDAA22168C234 C4C6628B..., and the rest after the 64th bit (0xC4C6... > 0x8000...) is more
+// than half a unit, so the significand rounds up. Given as bits, not as long double's M_PIl, so that
+// the software arithmetic and every processor take the same number.
+inline constexpr Fields kNearestToPi{0xC90FDAA22168C235, kExponentBias + 1};
+// A check of the digits against a fraction independent of them: 355/113 exceeds pi by 8.5e-8 of
+// it: 8.5e-8 * 0xC90F... = 1.2e12 units of the last place, below 2^41 = 2.2e12.
+static_assert(NearestToRatio(355, 113).significand > kNearestToPi.significand &&
+              NearestToRatio(355, 113).significand - kNearestToPi.significand < (std::uint64_t{1} << 41));
+
 } // namespace calc::extended80
