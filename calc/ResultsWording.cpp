@@ -110,14 +110,23 @@ std::vector<std::string> UsefulMagnificationLines(const UsefulMagnification &use
 
 std::string CopiedResultsText(std::string_view title, const std::vector<CopiedRow> &rows,
                               const std::optional<UsefulMagnification> &useful,
+                              const std::optional<TelescopeQuantities> &quantities,
                               std::string_view magnificationUnit)
 {
     std::string text = std::string(title) + '\n';
     for (const CopiedRow &row : rows)
         text += Line(row);
+    if (useful)
+        text += Line({"Выходной зрачок", Utf8FromFieldText(useful->exitPupil), std::string(kMillimetres)});
+    if (quantities) {
+        text += Line({"Длина телескопа", Utf8FromFieldText(quantities->length.text), "см"});
+        text += Line({"Удаление выходного зрачка", Utf8FromFieldText(quantities->exitPupilDistance.text),
+                      std::string(kMillimetres)});
+        if (quantities->field)
+            text += Line({"Поле зрения", Utf8FromFieldText(quantities->field->degrees.text), "°"});
+    }
     if (useful) {
         const std::string unit(magnificationUnit);
-        text += Line({"Выходной зрачок", Utf8FromFieldText(useful->exitPupil), std::string(kMillimetres)});
         text += Line({"Наименьшее полезное увеличение", Utf8FromFieldText(useful->lowest), unit});
         text += Line({"Наибольшее полезное увеличение", Utf8FromFieldText(useful->highest), unit});
         if (const std::string_view sentence = VerdictSentence(useful->verdict); !sentence.empty())

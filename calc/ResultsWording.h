@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Telescope.h"
+#include "TelescopeQuantities.h"
 #include "UsefulMagnification.h"
 
 #include <optional>
@@ -43,7 +44,8 @@ struct CopiedRow {
     std::string unit;
 };
 
-// The copied text: the title, each row, then the exit pupil, the lowest and highest useful
+// The copied text: the title, each row, then the exit pupil, the telescope's length, the exit
+// pupil's distance and the field of view (each that there is), the lowest and highest useful
 // magnification (in magnificationUnit) and the sentence when the magnification lies outside them.
 // Every line ends with "\n" (the clipboard of a system turns it into that system's line end).
 //   Расчет параметров телескопа
@@ -51,10 +53,14 @@ struct CopiedRow {
 //   ...
 //   Светосила<TAB>0.0049
 //   Выходной зрачок<TAB>3.5<TAB>мм
+//   Длина телескопа<TAB>105<TAB>см
+//   Удаление выходного зрачка<TAB>52.5<TAB>мм
+//   Поле зрения<TAB>1.63702227...<TAB>°
 //   Наименьшее полезное увеличение<TAB>10<TAB>раз
 //   Наибольшее полезное увеличение<TAB>140<TAB>раз
 std::string CopiedResultsText(std::string_view title, const std::vector<CopiedRow> &rows,
                               const std::optional<UsefulMagnification> &useful,
+                              const std::optional<TelescopeQuantities> &quantities,
                               std::string_view magnificationUnit);
 
 // What a screen reader names a field's box, in the window and on the page: its caption, then a

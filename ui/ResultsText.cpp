@@ -38,13 +38,14 @@ QStringList UsefulMagnificationLines(const calc::UsefulMagnification &useful)
 }
 
 QString CopiedResultsText(const QString &title, const QList<CopiedRow> &rows,
-                          const std::optional<calc::UsefulMagnification> &useful, const QString &magnificationUnit)
+                          const std::optional<calc::UsefulMagnification> &useful,
+                          const std::optional<calc::TelescopeQuantities> &quantities, const QString &magnificationUnit)
 {
     std::vector<calc::CopiedRow> copied;
     copied.reserve(static_cast<std::size_t>(rows.size()));
     for (const CopiedRow &row : rows)
         copied.push_back({ToUtf8(row.caption), ToUtf8(row.text), ToUtf8(row.unit)});
-    return FromUtf8(calc::CopiedResultsText(ToUtf8(title), copied, useful, ToUtf8(magnificationUnit)));
+    return FromUtf8(calc::CopiedResultsText(ToUtf8(title), copied, useful, quantities, ToUtf8(magnificationUnit)));
 }
 
 } // namespace ui

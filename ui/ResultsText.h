@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Telescope.h"
+#include "TelescopeQuantities.h"
 #include "UsefulMagnification.h"
 
 #include <QList>
@@ -39,17 +40,22 @@ struct CopiedRow {
     QString unit;
 };
 
-// The copied text: the title, each row, then the exit pupil, the lowest and highest useful
-// magnification (in magnificationUnit) and the sentence when the magnification lies outside them.
+// The copied text: the title, each row, then the exit pupil, the telescope's length, the exit
+// pupil's distance and the field of view, the lowest and highest useful magnification (in
+// magnificationUnit) and the sentence when the magnification lies outside them.
 // Every line ends with "\n", which the clipboard turns into the system's line end.
 //   Расчет параметров телескопа
 //   Диаметр линзы объектива<TAB>7<TAB>см
 //   ...
 //   Светосила<TAB>0.0049
 //   Выходной зрачок<TAB>3.5<TAB>мм
+//   Длина телескопа<TAB>105<TAB>см
+//   Удаление выходного зрачка<TAB>52.5<TAB>мм
+//   Поле зрения<TAB>1.63702227...<TAB>°
 //   Наименьшее полезное увеличение<TAB>10<TAB>раз
 //   Наибольшее полезное увеличение<TAB>140<TAB>раз
 QString CopiedResultsText(const QString &title, const QList<CopiedRow> &rows,
-                          const std::optional<calc::UsefulMagnification> &useful, const QString &magnificationUnit);
+                          const std::optional<calc::UsefulMagnification> &useful,
+                          const std::optional<calc::TelescopeQuantities> &quantities, const QString &magnificationUnit);
 
 } // namespace ui

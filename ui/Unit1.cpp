@@ -130,42 +130,31 @@ QString TForm1::WorkingText(calc::Field result, const calc::Working &working) co
 void TForm1::RecordWorking(calc::Field result, calc::Working working)
 {
     (ui_.get()->*PlaceOf(result).output)->ShowWorking({WorkingText(result, working)});
-    runWorkings_[static_cast<std::size_t>(result)] = std::move(working);
 }
 
 void TForm1::ExplainMagnification()
 {
-    // From the fields as the run left them, whatever the order of its steps: only a magnification
-    // this run wrote is explained, beside the diameter it ran with.
-    const auto magnification = static_cast<std::size_t>(calc::Field::edUT);
-    if (!runWorkings_[magnification])
+    const std::optional<calc::Working> &working = latestRun_.workings[static_cast<std::size_t>(calc::Field::edUT)];
+    if (!working || !latestRun_.useful)
         return;
-    runUseful_ = calc::FindUsefulMagnification(FieldText(calc::Field::edDB), FieldText(calc::Field::edUT));
-    if (!runUseful_)
-        return;
-    QStringList lines{WorkingText(calc::Field::edUT, *runWorkings_[magnification])};
-    lines += ui::UsefulMagnificationLines(*runUseful_);
+    QStringList lines{WorkingText(calc::Field::edUT, *working)};
+    lines += ui::UsefulMagnificationLines(*latestRun_.useful);
     (ui_.get()->*PlaceOf(calc::Field::edUT).output)->ShowWorking(lines);
 }
 
 QString TForm1::CopiedText() const
 {
+    if (!latestRun_.WroteAny())
+        return {};
     QList<ui::CopiedRow> rows;
-    bool written = false;
     for (const FieldPlace &place : kFieldPlaces) {
         const auto index = static_cast<std::size_t>(place.field);
         const QString unit = place.unit != nullptr ? (ui_.get()->*place.unit)->text() : QString();
-        if (place.input != nullptr) {
-            rows.append({QString::fromUtf8(calc::FieldCaption(place.field)), runInputs_[index], unit});
-        } else if (runWorkings_[index]) {
-            // Exactly what the box holds: the text this calculation wrote there.
-            rows.append({QString::fromUtf8(calc::FieldCaption(place.field)), (ui_.get()->*place.output)->text(), unit});
-            written = true;
-        }
+        // The inputs as the calculation read them, and only the results it wrote.
+        if (place.input != nullptr || latestRun_.Wrote(place.field))
+            rows.append({QString::fromUtf8(calc::FieldCaption(place.field)), ui::FromFieldText(latestRun_.texts[index]), unit});
     }
-    if (!written)
-        return {};
-    return ui::CopiedResultsText(windowTitle(), rows, runUseful_, ui_->Label10->text());
+    return ui::CopiedResultsText(windowTitle(), rows, latestRun_.useful, latestRun_.quantities, ui_->Label10->text());
 }
 
 void TForm1::CopyResults()
@@ -211,17 +200,17 @@ void TForm1::Button1Click()
 {
     // The boxes keep what earlier calculations wrote, but only what this one writes is explained
     // and copied: a result left from before would not follow from the inputs it is shown with.
-    runWorkings_ = {};
-    runUseful_.reset();
+    latestRun_ = {};
     for (const FieldPlace &place : kFieldPlaces)
         if (place.output != nullptr)
             (ui_.get()->*place.output)->ForgetWorking();
 
-    ui::RunGuarded([this] { calc::Button1Click(*this); });
+    ui::RunGuarded([this] {
+        latestRun_ = calc::RecordRun(*this);
+        if (latestRun_.error)
+            std::rethrow_exception(latestRun_.error);
+    });
     ExplainMagnification();
-
-    for (calc::Field input : calc::kInputFields)
-        runInputs_[static_cast<std::size_t>(input)] = ui::FromFieldText(calc::TrimText(FieldText(input)));
 }
 
 void TForm1::Label24Click()

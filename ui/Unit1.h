@@ -6,8 +6,8 @@
 // results.
 #pragma once
 
+#include "RunRecord.h"
 #include "Telescope.h"
-#include "UsefulMagnification.h"
 
 #include <QString>
 #include <QWidget>
@@ -43,6 +43,9 @@ public:
     // the results it wrote (ResultsText.h has an example). Empty while it has written none.
     QString CopiedText() const;
 
+    // The record of the latest calculation; that of no run before the first.
+    const calc::RunRecord &LatestRun() const { return latestRun_; }
+
     // The address the link opens: the shown web address, ending in a slash.
     static QString LinkAddress();
 
@@ -72,9 +75,6 @@ private:
     QMenu *resultsMenu_;
     QAction *copyResults_;
 
-    // The latest calculation, from its start, by field: the working of each result it wrote and
-    // the inputs it read (taken when it ends, defaults included), and what its magnification means.
-    std::array<std::optional<calc::Working>, calc::kFieldCount> runWorkings_;
-    std::array<QString, calc::kFieldCount> runInputs_;
-    std::optional<calc::UsefulMagnification> runUseful_;
+    // The latest calculation, empty from its start until it ends.
+    calc::RunRecord latestRun_;
 };

@@ -15,8 +15,8 @@
 #include "MaskedEdit.h"
 #include "NumberText.h"
 #include "ResultsWording.h"
+#include "RunRecord.h"
 #include "Telescope.h"
-#include "UsefulMagnification.h"
 
 #include <emscripten/emscripten.h>
 
@@ -71,11 +71,8 @@ public:
 
     std::string log; // what the calculation running now did, in the records described above
 
-    // The latest calculation: the results it wrote and how, the inputs it read, what its
-    // magnification means.
-    std::array<std::optional<calc::Working>, calc::kFieldCount> workings;
-    std::array<std::string, calc::kFieldCount> inputsRead;
-    std::optional<calc::UsefulMagnification> useful;
+    // The latest calculation.
+    calc::RunRecord latest;
 
     std::string FieldText(Field field) const override
     {
@@ -98,43 +95,37 @@ public:
     void RecordWorking(Field result, calc::Working working) override
     {
         Record({"working", std::to_string(Index(result)), WorkingText(result, working)});
-        workings[Index(result)] = std::move(working);
     }
 
     void Calculate()
     {
         log.clear();
-        workings = {};
-        useful.reset();
+        latest = {};
         try {
-            calc::Button1Click(*this);
+            latest = calc::RecordRun(*this);
+            if (latest.error)
+                std::rethrow_exception(latest.error);
         } catch (const calc::Exception &e) {
             Record({"error", calc::Utf8FromFieldText(calc::ErrorBoxText(e.Message()))});
         } catch (const std::bad_alloc &) {
             Record({"error", calc::ErrorBoxText("Out of memory")});
         }
         ExplainMagnification();
-        for (Field input : calc::kInputFields)
-            inputsRead[Index(input)] = calc::TrimText(FieldText(input));
     }
 
     // What «Копировать результаты» copies: empty while the latest calculation wrote no result.
     std::string CopiedText() const
     {
-        std::vector<calc::CopiedRow> rows;
-        bool any = false;
-        for (std::size_t i = 0; i < calc::kFieldCount; ++i) {
-            const std::string caption(calc::FieldCaption(static_cast<Field>(i)));
-            if (calc::IsInputField(static_cast<Field>(i))) {
-                rows.push_back({caption, calc::Utf8FromFieldText(inputsRead[i]), units[i]});
-            } else if (workings[i]) {
-                rows.push_back({caption, calc::Utf8FromFieldText(outputs[i]), units[i]});
-                any = true;
-            }
-        }
-        if (!any)
+        if (!latest.WroteAny())
             return {};
-        return calc::CopiedResultsText(title, rows, useful, units[Index(Field::edUT)]);
+        std::vector<calc::CopiedRow> rows;
+        for (std::size_t i = 0; i < calc::kFieldCount; ++i) {
+            const auto field = static_cast<Field>(i);
+            // The inputs as the calculation read them, and only the results it wrote.
+            if (calc::IsInputField(field) || latest.Wrote(field))
+                rows.push_back({std::string(calc::FieldCaption(field)), calc::Utf8FromFieldText(latest.texts[i]), units[i]});
+        }
+        return calc::CopiedResultsText(title, rows, latest.useful, latest.quantities, units[Index(Field::edUT)]);
     }
 
     std::string title;
@@ -146,19 +137,15 @@ private:
                                                                             : std::string_view());
     }
 
-    // As the window does after a run, whatever the order of its steps and also after an error:
-    // a magnification this run wrote is explained beside the diameter it ran with, its working
-    // shown again with what it means.
+    // As the window does after a run, also after an error: a magnification this run wrote is
+    // explained (the record says how), its working shown again with what it means.
     void ExplainMagnification()
     {
-        const std::optional<calc::Working> &working = workings[Index(Field::edUT)];
-        if (!working)
-            return;
-        useful = calc::FindUsefulMagnification(FieldText(Field::edDB), FieldText(Field::edUT));
-        if (!useful)
+        const std::optional<calc::Working> &working = latest.workings[Index(Field::edUT)];
+        if (!working || !latest.useful)
             return;
         std::vector<std::string> parts{"working", std::to_string(Index(Field::edUT)), WorkingText(Field::edUT, *working)};
-        for (std::string &line : calc::UsefulMagnificationLines(*useful))
+        for (std::string &line : calc::UsefulMagnificationLines(*latest.useful))
             parts.push_back(std::move(line));
         Record(parts);
     }

@@ -131,26 +131,37 @@ private slots:
     void copiedText_data()
     {
         QTest::addColumn<QString>("magnification"); // empty: no useful range to tell
+        QTest::addColumn<QString>("eyepieceDiameter"); // empty: no quantities of the telescope's build
         QTest::addColumn<QString>("text");
 
         const QString head = "Расчет параметров телескопа\n"
                              "Диаметр линзы объектива\t7\tсм\n"
                              "Увеличение телескопа\t20\tраз\n"
                              "Светосила\t0.0049\n";
-        QTest::newRow("rows alone, a row without a unit has no tab after its text") << "" << head;
+        QTest::newRow("rows alone, a row without a unit has no tab after its text") << "" << "" << head;
         QTest::newRow("within: the three useful lines")
-            << "20"
+            << "20" << ""
             << head + "Выходной зрачок\t3.5\tмм\nНаименьшее полезное увеличение\t10\tраз\n"
                       "Наибольшее полезное увеличение\t140\tраз\n";
         QTest::newRow("outside: the sentence ends it")
-            << "9"
+            << "9" << ""
             << head + "Выходной зрачок\t7.77777777777778\tмм\nНаименьшее полезное увеличение\t10\tраз\n"
                       "Наибольшее полезное увеличение\t140\tраз\n"
                       "Увеличение ниже полезного: выходной зрачок шире зрачка глаза, и часть света теряется.\n";
+        QTest::newRow("the build's three lines come between the exit pupil and the useful range")
+            << "20" << "3"
+            << head + "Выходной зрачок\t3.5\tмм\nДлина телескопа\t105\tсм\nУдаление выходного зрачка\t52.5\tмм\n"
+                      "Поле зрения\t1.63702227180235\t°\nНаименьшее полезное увеличение\t10\tраз\n"
+                      "Наибольшее полезное увеличение\t140\tраз\n";
+        QTest::newRow("no field for an eyepiece of 0: its line is left out, the others stay")
+            << "20" << "0"
+            << head + "Выходной зрачок\t3.5\tмм\nДлина телескопа\t105\tсм\nУдаление выходного зрачка\t52.5\tмм\n"
+                      "Наименьшее полезное увеличение\t10\tраз\nНаибольшее полезное увеличение\t140\tраз\n";
     }
     void copiedText()
     {
         QFETCH(QString, magnification);
+        QFETCH(QString, eyepieceDiameter);
         QFETCH(QString, text);
 
         const std::vector<CopiedRow> rows{
@@ -163,7 +174,16 @@ private slots:
             useful = FindUsefulMagnification("7  ", magnification.toStdString());
             QVERIFY(useful);
         }
-        QCOMPARE(QString::fromStdString(CopiedResultsText("Расчет параметров телескопа", rows, useful, "раз")), text);
+        std::optional<TelescopeQuantities> quantities;
+        if (!eyepieceDiameter.isEmpty()) {
+            // The texts of a run over the opening inputs, with this eyepiece.
+            std::array<std::string, kFieldCount> texts{"7", eyepieceDiameter.toStdString(), "1", "20", "100", "5",
+                                                       "20", "8.6", "2", "0.07", "0.0049"};
+            quantities = FindTelescopeQuantities(texts, true, useful).quantities;
+            QVERIFY(quantities);
+        }
+        QCOMPARE(QString::fromStdString(CopiedResultsText("Расчет параметров телескопа", rows, useful, quantities, "раз")),
+                 text);
     }
 
     void resultWithUnit_data()

@@ -1536,30 +1536,37 @@ private slots:
                 text += QString(lines[i]).arg(texts[i]);
             return text;
         };
-        const auto useful = [](const char *pupil, const char *lowest, const char *highest) {
-            return QString("Выходной зрачок\t%1\tмм\nНаименьшее полезное увеличение\t%2\tраз\n"
-                           "Наибольшее полезное увеличение\t%3\tраз\n")
-                .arg(pupil, lowest, highest);
+        // The exit pupil, the telescope's length, the exit pupil's distance and the field of view
+        // (none given: no line), then the useful range.
+        const auto useful = [](const char *pupil, const char *length, const char *distance, const char *field,
+                               const char *lowest, const char *highest) {
+            QString text = QString("Выходной зрачок\t%1\tмм\nДлина телескопа\t%2\tсм\n"
+                                   "Удаление выходного зрачка\t%3\tмм\n")
+                               .arg(pupil, length, distance);
+            if (field != nullptr)
+                text += QString("Поле зрения\t%1\t°\n").arg(field);
+            return text + QString("Наименьшее полезное увеличение\t%1\tраз\nНаибольшее полезное увеличение\t%2\tраз\n")
+                              .arg(lowest, highest);
         };
         const QString below = "Увеличение ниже полезного: выходной зрачок шире зрачка глаза, и часть света теряется.\n";
 
         QTest::newRow("initial inputs")
             << QStringList() << QStringList{"7", "3", "1", "20"} << '.'
             << title + inputs("7", "3", "1", "20") + results({"100", "5", "20", "8.6", "2", "0.07", "0.0049"}) +
-                   useful("3.5", "10", "140");
+                   useful("3.5", "105", "52.5", "1.63702227180235", "10", "140");
         QTest::newRow("whole fifteen-digit texts under a decimal comma, and the sentence")
             << QStringList() << QStringList{"7", "3", "3", "20"} << ','
             << title + inputs("7", "3", "3", "20") +
                    results({"33,3333333333333", "5", "6,66666666666666", "6,2", "2", "0,21", "0,0441000000000001"}) +
-                   useful("10,5", "10", "140") + below;
+                   useful("10,5", "38,3333333333333", "57,5", "4,48401752711079", "10", "140") + below;
         QTest::newRow("empty inputs: the defaults the run put in, blanks dropped")
             << QStringList() << QStringList{"", "", "", ""} << '.'
             << title + inputs("70", "30", "1", "20") + results({"100", "5", "20", "8.6", "0.2", "0.7", "0.49"}) +
-                   useful("35", "100", "1400") + below;
-        QTest::newRow("blanks between digits read as the space the calculation read")
+                   useful("35", "105", "52.5", "16.3702227180235", "100", "1400") + below;
+        QTest::newRow("blanks between digits read as the space the calculation read, no field from such an eyepiece")
             << QStringList() << QStringList{"_5_", "1_3", "1", "20"} << '.'
             << title + inputs("5", "1 3", "1", "20") + results({"100", "5", "20", "8.6", "2.8", "0.05", "0.0025"}) +
-                   useful("2.5", "7.14285714285714", "100");
+                   useful("2.5", "105", "52.5", nullptr, "7.14285714285714", "100");
         QTest::newRow("stopped at step 6: the four results written, nothing about the telescope")
             << QStringList() << QStringList{"0", "3", "1", "20"} << '.'
             << title + inputs("0", "3", "1", "20") + results({"100", "5", "20", "8.6"});

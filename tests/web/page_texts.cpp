@@ -14,6 +14,7 @@
 #include "MemoryForm.h"
 #include "NumberText.h"
 #include "ResultsWording.h"
+#include "RunRecord.h"
 
 #include <array>
 #include <iostream>
@@ -80,17 +81,11 @@ int main(int argc, char **argv)
         testsupport::MemoryForm form;
         for (std::size_t i = 0; i < calc::kInputFields.size(); ++i)
             form.SetFieldText(calc::kInputFields[i], parts[i + 1]);
-        std::string error;
-        try {
-            calc::Button1Click(form);
-        } catch (const calc::Exception &e) {
-            error = calc::Utf8FromFieldText(calc::ErrorBoxText(e.Message()));
-        }
-
-        // As the window explains and copies a run: from the fields as it left them.
-        std::optional<calc::UsefulMagnification> useful;
-        if (form.WorkingOf(Field::edUT))
-            useful = calc::FindUsefulMagnification(form.FieldText(Field::edDB), form.FieldText(Field::edUT));
+        // As the window explains and copies a run: from its record.
+        const calc::RunRecord record = calc::RecordRun(form);
+        const std::string error =
+            record.error ? calc::Utf8FromFieldText(calc::ErrorBoxText(record.errorMessage)) : std::string();
+        const std::optional<calc::UsefulMagnification> &useful = record.useful;
         std::string fields = "{", workings = "{", names = "{", hovers = "{";
         std::vector<calc::CopiedRow> rows;
         bool written = false;
@@ -122,7 +117,7 @@ int main(int argc, char **argv)
                 hovers += (hovers.size() > 1 ? "," : "") + web::JsonString(name) + ":" + web::JsonString(hover);
         }
         const std::string copied =
-            written ? calc::CopiedResultsText(title, rows, useful, units[Index(Field::edUT)]) : std::string();
+            written ? calc::CopiedResultsText(title, rows, useful, record.quantities, units[Index(Field::edUT)]) : std::string();
         std::vector<std::string> messages;
         for (const std::string &message : form.Messages())
             messages.push_back(calc::Utf8FromFieldText(message));
