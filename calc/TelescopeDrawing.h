@@ -78,4 +78,9 @@ struct TelescopeDrawing {
 // drawing or a drawing of the sentence why there is none.
 TelescopeDrawing ComposeTelescopeDrawing(const RunRecord &record);
 
+// Why a drawing is not sound, empty when it is: a shape that leaves the frame, a label with a
+// character the font's width table lacks, two labels whose boxes (LabelFont.h) overlap. Every
+// drawing ComposeTelescopeDrawing makes is sound; it checks its own before it returns it.
+std::string DrawingFault(const TelescopeDrawing &drawing);
+
 } // namespace calc
