@@ -31,6 +31,9 @@
 
 #ifdef _WIN32
 #include "HeldClipboard.h"
+#include "SystemNotices.h"
+
+#include <windows.h>
 #endif
 
 namespace {
@@ -474,6 +477,59 @@ private slots:
         const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(pasted.size(), shown.size());
         QCOMPARE(pasted, shown);
+    }
+
+    // The user picks a dark scheme while the window is open (SetSysColors, as the display settings
+    // do): wired as the program wires it, the window repaints on the scheme's window colour, its
+    // labels in the scheme's text colour and its lenses in the colour that reads on dark. Read
+    // from the window's pixels on the screen.
+    void followsTheSystemColours()
+    {
+#ifndef _WIN32
+        QSKIP("the colours here are the standard classic scheme, which never changes");
+#else
+        platform::SystemNoticeWatcher notices({});
+        notices.OnColoursChanged(&ui::ApplySystemColours);
+        calc::TelescopeDrawing drawing = TwoLenses(40, 250);
+        drawing.shapes.push_back(Line(DrawingRole::Label, 100, 30, 200, 30));
+        SchemeWindow *window = NewWindow(96);
+        window->ShowDrawing(drawing);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const int indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+        const COLORREF scheme[] = {RGB(20, 20, 40), RGB(250, 250, 210)};
+        COLORREF saved[std::size(indices)];
+        for (std::size_t i = 0; i < std::size(indices); ++i)
+            saved[i] = GetSysColor(indices[i]);
+        struct Restore {
+            const int *indices;
+            const COLORREF *colours;
+            ~Restore()
+            {
+                SetSysColors(2, indices, colours);
+                ui::ApplyClassicLook();
+            }
+        } restore{indices, saved};
+        QVERIFY(SetSysColors(2, indices, scheme));
+
+        const ui::DrawingColours dark = ui::DrawingColoursFor(ui::ClassicPalette(), false);
+        QCOMPARE(dark.background, QColor(20, 20, 40));
+        const QRgb lens = dark.Of(DrawingRole::Lens).rgb();
+        QVERIFY2(Contrast(dark.Of(DrawingRole::Lens), dark.background) >= 3.0, "the lens does not read on dark");
+        const auto shown = [&](QRect rect, QRgb wanted) {
+            const QImage image =
+                window->screen()->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height()).toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF))
+                        return true;
+            return false;
+        };
+        QTRY_VERIFY2(shown(QRect(5, 5, 1, 1), qRgb(20, 20, 40)), "the background");
+        QTRY_VERIFY2(shown(QRect(120, 30, 60, 1), qRgb(250, 250, 210)), "a label's line");
+        QTRY_VERIFY2(shown(QRect(40, 40, 1, 60), lens), "the objective");
+#endif
     }
 
     // Another program holds the clipboard open: the error the text copy gives, "Cannot open
