@@ -8,14 +8,31 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 
 const char *const kTitle = "Схема телескопа";
 const char *const kCopyPicture = "Копировать рисунок";
+
+// Gives the window system the window's title as it is. Qt appends the application's display name
+// (the main window's title) to the title of every other window, "Схема телескопа — Расчет
+// параметров телескопа", whenever it hands a title to the window system; with no display name it
+// appends nothing. The window's native window must exist, so that Qt hands its title on no later.
+void ShowTitleAsIs(QWidget &window)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const bool named = displayName != QCoreApplication::applicationName();
+    if (named)
+        QGuiApplication::setApplicationDisplayName(QString());
+    window.windowHandle()->setTitle(window.windowTitle());
+    if (named)
+        QGuiApplication::setApplicationDisplayName(displayName);
+}
 
 ui::DrawingColours ColoursOf(const QWidget &window)
 {
@@ -41,6 +58,8 @@ SchemeWindow::SchemeWindow(QWidget &owner) : QWidget(&owner, Qt::Window), owner_
     // The owner is laid out again for a screen of another scale by setting its font.
     owner_.installEventFilter(this);
     FitToDrawing();
+    winId();
+    ShowTitleAsIs(*this);
 }
 
 SchemeWindow::~SchemeWindow() { owner_.removeEventFilter(this); }

@@ -24,6 +24,10 @@
 #include <QWindow>
 #include <QtTest>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -221,6 +225,8 @@ private slots:
     {
         ui::ApplyClassicLook();
         ui::EnsureWindowFont(QString::fromUtf8(ui::kWindowFontFile));
+        // As the program names itself (app/main.cpp): Qt appends the name to other windows' titles.
+        QGuiApplication::setApplicationDisplayName(QString::fromUtf8(ui::kApplicationTitle));
     }
 
     void init()
@@ -265,6 +271,23 @@ private slots:
         QCOMPARE(Scheme()->windowTitle(), QStringLiteral("Схема телескопа"));
         // In front, to be looked at and closed with Esc.
         QVERIFY(QTest::qWaitForWindowActive(Scheme()));
+    }
+
+    // The title the system shows is «Схема телескопа» alone, without the program's name after it.
+    void titleAsTheSystemShowsIt()
+    {
+#ifndef _WIN32
+        QSKIP("the offscreen platform keeps no title of its own to read back");
+#else
+        ShowAndActivate();
+        OpenSchemeFromTheKeyboard();
+        wchar_t title[128] = {};
+        GetWindowTextW(reinterpret_cast<HWND>(Scheme()->winId()), title, 128);
+        QCOMPARE(QString::fromWCharArray(title), QStringLiteral("Схема телескопа"));
+        GetWindowTextW(reinterpret_cast<HWND>(form->winId()), title, 128);
+        QCOMPARE(QString::fromWCharArray(title), QStringLiteral("Расчет параметров телескопа"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Расчет параметров телескопа"));
+#endif
     }
 
     // From the menu by mouse, by the context-menu key and by Shift+F10 on the button.
