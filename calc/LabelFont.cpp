@@ -3,6 +3,8 @@
 #include "LabelFontWidths.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace calc {
 namespace {
@@ -46,6 +48,19 @@ char32_t Next(std::string_view utf8, std::size_t &i)
     return point;
 }
 
+// The advances of the codes below kDirectCodes by code, 0 for none: the Latin and Cyrillic letters
+// a label is made of, found without a search.
+constexpr char32_t kDirectCodes = 0x460;
+constexpr std::array<std::uint8_t, kDirectCodes> DirectAdvances()
+{
+    std::array<std::uint8_t, kDirectCodes> direct{};
+    for (const labelfont::GlyphAdvance &glyph : kAdvances)
+        if (glyph.code < kDirectCodes)
+            direct[glyph.code] = glyph.pixels;
+    return direct;
+}
+constexpr std::array<std::uint8_t, kDirectCodes> kDirect = DirectAdvances();
+
 const labelfont::GlyphAdvance *Find(char32_t code)
 {
     const auto *found = std::lower_bound(kAdvances.begin(), kAdvances.end(), code,
@@ -59,9 +74,11 @@ int LabelPixels() { return labelfont::kTablePixels; }
 
 bool LabelFontHas(std::string_view utf8)
 {
-    for (std::size_t i = 0; i < utf8.size();)
-        if (Find(Next(utf8, i)) == nullptr)
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t code = Next(utf8, i);
+        if (!(code < kDirectCodes && kDirect[code] != 0) && Find(code) == nullptr)
             return false;
+    }
     return true;
 }
 
@@ -69,8 +86,13 @@ int LabelWidth(std::string_view utf8)
 {
     int width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const labelfont::GlyphAdvance *glyph = Find(Next(utf8, i));
-        width += glyph != nullptr ? glyph->pixels : kWidest;
+        const char32_t code = Next(utf8, i);
+        if (code < kDirectCodes && kDirect[code] != 0) {
+            width += kDirect[code];
+        } else {
+            const labelfont::GlyphAdvance *glyph = Find(code);
+            width += glyph != nullptr ? glyph->pixels : kWidest;
+        }
     }
     return width;
 }

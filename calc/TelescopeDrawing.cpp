@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,18 +62,27 @@ constexpr std::string_view kMoonText = "31'";
 
 constexpr std::string_view kNoRun = "Схемы нет: расчета еще не было.";
 constexpr std::string_view kUnsound = "Схемы нет: ее не удалось разместить в рамке.";
+constexpr std::string_view kOutOfRange = "Схемы нет: таких размеров в ней не показать.";
+// The lengths a drawing shows, in cm: all that the window's inputs give (from a 0.01 cm exit beam,
+// 1 cm at 100 diopters, to the 99 900 cm exit beam of a 999 cm objective at a magnification of
+// 1/100) with room to spare, and no more, so that every coordinate stays far within its integer.
+constexpr Extended kShortestLength = FromFields(extended80::NearestToRatio(1, 1000));
+constexpr Extended kLongestLength = 10'000'000;
 
 // x rounded to the nearest whole number, halves away from zero, from its fields, so that no
-// conversion of the processor's decides a coordinate. Precondition: |x| < 2^30.
+// conversion of the processor's decides a coordinate. Beyond ±2^30 it gives ±2^30, which lies
+// outside every frame, so that the drawing's check refuses it.
 std::int32_t Round(Extended x)
 {
+    constexpr int kLargestExponent = 30;
     const extended80::Fields fields = FieldsOf(x);
     const int exponent = fields.ExponentField() - extended80::kExponentBias; // x = significand · 2^(exponent − 63)
     std::int64_t whole = 0;
     if (exponent == -1) {
         whole = 1; // [0.5, 1)
+    } else if (exponent >= kLargestExponent) {
+        whole = std::int64_t{1} << kLargestExponent;
     } else if (exponent >= 0) {
-        assert(exponent < 30);
         const int shift = extended80::kSignificandShift - exponent;
         whole = static_cast<std::int64_t>((fields.significand >> shift) + ((fields.significand >> (shift - 1)) & 1));
     }
@@ -104,9 +112,9 @@ struct Box {
     }
 };
 
-Box TextBox(const DrawingShape &text)
+// The box a text takes, `width` wide (its LabelWidth).
+Box TextBox(const DrawingShape &text, std::int32_t width)
 {
-    const std::int32_t width = LabelWidth(text.text);
     const DrawingPoint at = text.points.at(0);
     const std::int32_t left = text.anchor == TextAnchor::Start    ? at.x
                               : text.anchor == TextAnchor::Middle ? at.x - (width + 1) / 2
@@ -281,11 +289,16 @@ public:
         drawing.shapes.push_back(std::move(shape));
     }
 
-    // Places the text where it is sure to be free: a place of its own in the layout.
+    // False once a label found no place: the drawing would lack it. The layout leaves a place for
+    // every label a window's run makes (the tests hold it to that); this guards against the texts
+    // of other records.
+    bool complete = true;
+
+    // Places the text in a place of its own in the layout.
     void Put(std::string text, TextAnchor anchor, DrawingPoint at, std::int32_t left, std::int32_t right)
     {
-        [[maybe_unused]] const bool placed = Place(std::move(text), anchor, {at}, left, right);
-        assert(placed);
+        if (!Place(std::move(text), anchor, {at}, left, right))
+            complete = false;
     }
 
     // Places the text at the first of the places where it stays inside [left, right] and the frame
@@ -297,9 +310,10 @@ public:
         shape.anchor = anchor;
         shape.fontSize = LabelPixels();
         shape.text = std::move(text);
+        const std::int32_t width = LabelWidth(shape.text);
         for (const DrawingPoint &at : places) {
             shape.points = {at};
-            const Box box = TextBox(shape);
+            const Box box = TextBox(shape, width);
             if (box.left < std::max(left, kMargin) || box.right > std::min(right, drawing.width - kMargin) ||
                 box.top < 0 || box.bottom > drawing.height)
                 continue;
@@ -316,7 +330,11 @@ public:
     static std::int32_t Inside(std::string_view text, TextAnchor anchor, std::int32_t x, std::int32_t left,
                                std::int32_t right)
     {
-        const std::int32_t width = LabelWidth(text);
+        return Inside(LabelWidth(text), anchor, x, left, right);
+    }
+    static std::int32_t Inside(std::int32_t width, TextAnchor anchor, std::int32_t x, std::int32_t left,
+                               std::int32_t right)
+    {
         const std::int32_t before = anchor == TextAnchor::Start ? 0 : anchor == TextAnchor::Middle ? (width + 1) / 2 : width;
         return std::clamp(x, left + before, std::max(left + before, right - (width - before)));
     }
@@ -421,20 +439,21 @@ void Dimension(Composer &composer, std::int32_t from, std::int32_t to, const std
             return;
         }
     }
-    assert(false && "a row is free for every dimension"); // four dimensions, four rows
+    composer.complete = false; // four dimensions, four rows: never for a window's run
 }
 
 // A label over a lens or the pupil: centred above it, in the first row free.
 void Above(Composer &composer, std::int32_t x, const std::string &text)
 {
+    const std::int32_t width = LabelWidth(text);
     std::vector<DrawingPoint> places;
     for (std::int32_t row : kTopRows)
-        places.push_back({Composer::Inside(text, TextAnchor::Middle, x, kMargin, kSideRight), row});
+        places.push_back({Composer::Inside(width, TextAnchor::Middle, x, kMargin, kSideRight), row});
     for (std::int32_t row : kTopRows) // else as near as it is free, to the right
         for (std::int32_t shift = 8; shift <= kSideRight; shift += 8)
-            places.push_back({Composer::Inside(text, TextAnchor::Middle, x + shift, kMargin, kSideRight), row});
-    [[maybe_unused]] const bool placed = composer.Place(text, TextAnchor::Middle, places, kMargin, kSideRight);
-    assert(placed);
+            places.push_back({Composer::Inside(width, TextAnchor::Middle, x + shift, kMargin, kSideRight), row});
+    if (!composer.Place(text, TextAnchor::Middle, places, kMargin, kSideRight))
+        composer.complete = false;
 }
 
 std::string Percent(Extended part, Extended whole)
@@ -463,12 +482,22 @@ TelescopeDrawing Compose(const RunRecord &record)
                                                    : Div(Mul(figures.objectiveDiameter, kMillimetresPerCentimetre),
                                                          V(text(Field::edUT)));
     figures.exitPupil = Div(beamMillimetres, kMillimetresPerCentimetre);
-    // An eyepiece diameter that is not a number is drawn as a lens of no height.
+    // An eyepiece diameter that is not a number is drawn as a lens of no height, and said to be none.
+    bool eyepieceUnreadable = false;
     try {
         figures.eyepieceDiameter = V(text(Field::edDK));
     } catch (const EConvertError &) {
         figures.eyepieceDiameter = 0;
+        eyepieceUnreadable = true;
     }
+
+    const auto drawable = [](Extended centimetres) {
+        return !(centimetres < kShortestLength) && !(centimetres > kLongestLength);
+    };
+    if (!drawable(figures.objectiveFocal) || !drawable(figures.eyepieceFocal) || !drawable(figures.pupilDistance) ||
+        !drawable(figures.objectiveDiameter) || !drawable(figures.exitPupil) ||
+        !(figures.eyepieceDiameter == 0 || drawable(figures.eyepieceDiameter)))
+        return SentenceDrawing(kOutOfRange);
 
     const AxisMap axis = MapAxis(figures.objectiveFocal, figures.eyepieceFocal, figures.pupilDistance);
     // The tallest of the lenses and the exit beam, which outgrows them below a magnification of 1.
@@ -522,7 +551,7 @@ TelescopeDrawing Compose(const RunRecord &record)
 
     // Labels: the focus by its point, the diameters and the exit beam above, the lengths below.
     figures.objectiveDiameterText = Centimetres(text(Field::edDB));
-    figures.eyepieceDiameterText = figures.eyepieceDiameter > 0 ? Centimetres(text(Field::edDK)) : "0 см";
+    figures.eyepieceDiameterText = eyepieceUnreadable ? std::string() : Centimetres(text(Field::edDK));
     figures.objectiveFocalText = Centimetres(text(Field::edFRB));
     figures.eyepieceFocalText = Centimetres(text(Field::edFRK));
     figures.lengthText = Centimetres(quantities.length.text);
@@ -532,14 +561,16 @@ TelescopeDrawing Compose(const RunRecord &record)
         std::vector<DrawingPoint> places;
         for (std::int32_t dy : {LabelAscent() + 6, -8, LabelAscent() + 22, -24})
             places.push_back({axis.focus, kAxisY + dy});
-        [[maybe_unused]] const bool placed = composer.Place("F", TextAnchor::Middle, places, kMargin, kSideRight);
-        assert(placed);
+        if (!composer.Place("F", TextAnchor::Middle, places, kMargin, kSideRight))
+            composer.complete = false;
     }
     Above(composer, axis.objective, "Dоб = " + figures.objectiveDiameterText);
-    Above(composer, axis.eyepiece, "Dок = " + figures.eyepieceDiameterText);
+    Above(composer, axis.eyepiece, eyepieceUnreadable ? std::string("Dок не число") : "Dок = " + figures.eyepieceDiameterText);
     Above(composer, axis.pupil, "d = " + figures.exitPupilText);
-    if (quantities.field) // between the chief rays of its two edges
-        Above(composer, (axis.objective + axis.eyepiece) / 2, "поле " + Short(V(quantities.field->degrees.text)) + "°");
+    if (quantities.field) { // between the chief rays of its two edges
+        const std::string degrees = Short(V(quantities.field->degrees.text));
+        Above(composer, (axis.objective + axis.eyepiece) / 2, "поле зрения " + degrees + "°");
+    }
     Dimension(composer, axis.objective, axis.focus, "Fоб = " + figures.objectiveFocalText);
     Dimension(composer, axis.focus, axis.eyepiece, "Fок = " + figures.eyepieceFocalText);
     Dimension(composer, axis.eyepiece, axis.pupil, "e = " + figures.pupilDistanceText);
@@ -602,7 +633,9 @@ TelescopeDrawing Compose(const RunRecord &record)
     }
 
     std::string description = "Схема телескопа. Объектив диаметром " + figures.objectiveDiameterText +
-                              " и окуляр диаметром " + figures.eyepieceDiameterText + " на расстоянии L = " +
+                              (eyepieceUnreadable ? std::string(" и окуляр, диаметр которого не число,")
+                                                  : " и окуляр диаметром " + figures.eyepieceDiameterText) +
+                              " на расстоянии L = " +
                               figures.lengthText + " друг от друга. Лучи, параллельные оси, сходятся в фокусе F в " +
                               figures.objectiveFocalText + " за объективом (Fоб), в " + figures.eyepieceFocalText +
                               " перед окуляром (Fок), и выходят из окуляра пучком шириной d = " + figures.exitPupilText +
@@ -613,6 +646,8 @@ TelescopeDrawing Compose(const RunRecord &record)
     if (!scaleNote.empty())
         (description += ' ') += scaleNote;
     composer.drawing.description = std::move(description);
+    if (!composer.complete)
+        return SentenceDrawing(kUnsound);
     return std::move(composer.drawing);
 }
 
@@ -647,7 +682,7 @@ std::string DrawingFault(const TelescopeDrawing &drawing)
         case ShapeKind::Text: {
             if (!LabelFontHas(shape.text))
                 return "a label with a character the font lacks: " + shape.text;
-            const Box box = TextBox(shape);
+            const Box box = TextBox(shape, LabelWidth(shape.text));
             if (!inside(box.left, box.top) || !inside(box.right, box.bottom))
                 return "a label leaves the frame: " + shape.text;
             for (const auto &[other, text] : labels)
@@ -664,10 +699,10 @@ std::string DrawingFault(const TelescopeDrawing &drawing)
 TelescopeDrawing ComposeTelescopeDrawing(const RunRecord &record)
 {
     try {
+        // Every record of a window's run draws soundly (the tests hold it to that over the whole
+        // range); this guards against texts from elsewhere.
         TelescopeDrawing drawing = Compose(record);
-        const std::string fault = DrawingFault(drawing);
-        assert(fault.empty());
-        if (fault.empty())
+        if (DrawingFault(drawing).empty())
             return drawing;
     } catch (const Exception &) {
         // Texts no run of the window leaves (a magnification that does not follow from the focal

@@ -76,6 +76,15 @@ struct TelescopeDrawing {
 
 // Composes the drawing of a calculation. Never raises: whatever the record holds, the result is a
 // drawing or a drawing of the sentence why there is none.
+// The frame is 840 x 372: the side view on the left, its axis at y 150 from the objective at x 56
+// to the exit pupil at x 600, and the view in the eyepiece on the right, the field a circle of
+// radius 72 about (740, 150). Along the axis the drawing is to scale, except that a part (objective
+// to focus, focus to eyepiece, eyepiece to pupil) that would crowd the others is drawn broken;
+// across it the scale is that along it times or over 1, 2, 5, 10, ..., as its labels say.
+//   opening inputs -> objective 56, focus 549, eyepiece 574, pupil 600, unbroken, across x2;
+//                     the Moon a circle of radius 23 in the field's 72 (31' of 98.2')
+//   magnification 100 -> the objective's part broken: focus 152, eyepiece 375, across /10
+//   a run stopped at an error -> only the record's sentence
 TelescopeDrawing ComposeTelescopeDrawing(const RunRecord &record);
 
 // Why a drawing is not sound, empty when it is: a shape that leaves the frame, a label with a

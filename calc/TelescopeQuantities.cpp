@@ -24,12 +24,12 @@ constexpr std::string_view kUnreadable = "Схемы нет: результат�
 constexpr std::string_view kEyepieceZero = "Поля зрения нет: диаметр линзы окуляра равен нулю.";
 constexpr std::string_view kEyepieceNotANumber = "Поля зрения нет: диаметр линзы окуляра не число.";
 constexpr std::string_view kFieldTooWide =
-    "Поля зрения нет: линза окуляра так широка рядом с длиной телескопа, что угол поля был бы больше 90°, "
-    "а такой угол по формуле малых углов не найти.";
+    "Поля зрения нет: окуляр слишком широк для такой длины телескопа, угол поля вышел бы больше 90°, "
+    "а формула малых углов для таких углов не годится.";
 constexpr std::string_view kNoFullLight =
     "Поля без потери света нет: выходной зрачок не уже линзы окуляра.";
 constexpr std::string_view kApparentTooWide =
-    "Видимого поля нет: оно было бы больше 90°, а такой угол по формуле малых углов не найти.";
+    "Видимого поля нет: оно вышло бы больше 90°, а формула малых углов для таких углов не годится.";
 
 std::string T15(Extended x) { return NumberToText(x, 15, 0); }
 Extended V(std::string_view text) { return TextToNumber(TrimText(text)); }

@@ -89,7 +89,7 @@ software_tests() {
 }
 
 # A fuzz build with clang's libFuzzer (PRESET: fuzz, or fuzz-software for the core on the software
-# arithmetic), then each of its TARGETS (all three when none is named) for SECONDS, from the
+# arithmetic), then each of its TARGETS (all four when none is named) for SECONDS, from the
 # committed seeds; new inputs collect in the build folder, and a failing input is kept there as an
 # artifact.
 fuzz_runs() {
@@ -99,7 +99,7 @@ fuzz_runs() {
     root=$(project_root)
     local dir=$root/build-$preset
     local targets=("$@")
-    [ ${#targets[@]} -gt 0 ] || targets=(text_to_number number_to_text masked_field)
+    [ ${#targets[@]} -gt 0 ] || targets=(text_to_number number_to_text drawing masked_field)
     build_preset "$preset" || return 1
     mkdir -p "$dir/artifacts"
     local target log

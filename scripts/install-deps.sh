@@ -20,6 +20,8 @@ else
     xvfb xauth
     clang libclang-rt-14-dev
     dpkg-dev file appstream desktop-file-utils
+    # The drawing's label widths generated again from the font, held to the committed table.
+    python3-fonttools
     locales
     # The web page and its browser tests: the core to WebAssembly, a headless browser driven from
     # Debian's Python, and npm for axe-core.

@@ -10,17 +10,24 @@
 //  - diameters: every objective diameter 0-999 and a sample of blank and broken ones, with every
 //    objective power 0-100 and the sample, at the eyepiece power the window opens with: the
 //    resolving power, the relative aperture and the light-gathering power, and the useful
-//    magnifications for that diameter and that magnification.
+//    magnifications for that diameter and that magnification;
+//  - the telescope's build: every pair of powers and the sample again, at the diameters the window
+//    opens with and at 999 cm: the length, the exit pupil's distance and the field with their
+//    workings, and the drawing, every shape and text of it and its text alternative, as a 64-bit
+//    FNV-1a digest (in full it would make the listing some forty times longer).
 // TELESCOPE_TEST_FRACTION below 1 (the sanitizer build) takes every n-th diameter only.
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
+#include "RunRecord.h"
 #include "Telescope.h"
+#include "TelescopeDrawing.h"
 #include "TestSupport.h"
 #include "UsefulMagnification.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -105,6 +112,60 @@ public:
         std::fwrite(line_.data(), 1, line_.size(), stdout);
     }
 
+    void RunBuild(char separator, const std::string &diameter, const std::string &osb, const std::string &osk)
+    {
+        testsupport::MemoryForm form;
+        form.SetFieldText(Field::edDB, diameter);
+        form.SetFieldText(Field::edDK, diameter == "999" ? "999" : std::string(InitialText(Field::edDK)));
+        form.SetFieldText(Field::edOSB, osb);
+        form.SetFieldText(Field::edOSK, osk);
+        line_ = {'G', ' ', separator, ' '};
+        line_ += '[' + form.FieldText(Field::edDB) + "][" + form.FieldText(Field::edOSB) + "][" +
+                 form.FieldText(Field::edOSK) + ']';
+        const RunRecord record = RecordRun(form);
+        Text(record.sentence);
+        if (record.quantities) {
+            const TelescopeQuantities &q = *record.quantities;
+            std::vector<const Quantity *> quantities{&q.length, &q.exitPupilDistance};
+            if (q.field) {
+                for (const Quantity *part : {&q.field->degrees, &q.field->arcminutes})
+                    quantities.push_back(part);
+                for (const std::optional<Quantity> *part : {&q.field->fullLight, &q.field->apparent})
+                    if (*part)
+                        quantities.push_back(&**part);
+            }
+            for (const Quantity *quantity : quantities) {
+                std::string text(quantity->working.pattern);
+                for (const std::string &number : quantity->working.numbers)
+                    text += " ; " + number;
+                Text(text);
+            }
+            Text(q.fieldSentence);
+        }
+        const TelescopeDrawing drawing = ComposeTelescopeDrawing(record);
+        std::uint64_t digest = 0xcbf29ce484222325; // FNV-1a 64
+        const auto add = [&](std::string_view bytes) {
+            for (char c : bytes)
+                digest = (digest ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+        };
+        std::string shapes = std::to_string(drawing.width) + 'x' + std::to_string(drawing.height);
+        for (const DrawingShape &shape : drawing.shapes) {
+            shapes += ';' + std::to_string(int(shape.role)) + ',' + std::to_string(int(shape.kind)) + ',' +
+                      std::to_string(shape.radius) + ',' + std::to_string(shape.closed) + ',' +
+                      std::to_string(int(shape.anchor)) + ',' + shape.text;
+            for (const DrawingPoint &point : shape.points)
+                shapes += ',' + std::to_string(point.x) + ' ' + std::to_string(point.y);
+        }
+        add(shapes);
+        add(drawing.description);
+        add(drawing.sentence);
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+        Text(std::string("drawing ") + hex + " " + std::to_string(drawing.shapes.size()));
+        line_ += '\n';
+        std::fwrite(line_.data(), 1, line_.size(), stdout);
+    }
+
 private:
     std::string line_;
 };
@@ -130,6 +191,10 @@ int main()
             for (const std::string &objective : powers)
                 listing.Run('D', separator, diameters[d], objective, osk, {Field::edRST, Field::edOO, Field::edSS},
                             false);
+        for (const std::string &diameter : {db, std::string("999")})
+            for (const std::string &objective : powers)
+                for (const std::string &eyepiece : powers)
+                    listing.RunBuild(separator, diameter, objective, eyepiece);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

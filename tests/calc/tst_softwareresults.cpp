@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // RESULTS_LISTING_X87 and RESULTS_LISTING_SOFTWARE are the programs' paths from this test's folder.
@@ -72,6 +74,10 @@ private slots:
                                    "|(D / F)² = %1 / %2 · %3 / %4 = %5 ; 7 ; 100 ; 7 ; 100 ; 0.0049"
                                    "|useful 70 20 3.5 10 140 0"));
         QVERIFY(x87.lines.contains("D , [0  ][3  ][20 ]|EZeroDivide: Floating point division by zero|||"));
+        const auto startsWith = [&](const QByteArray &start) {
+            return std::any_of(x87.lines.begin(), x87.lines.end(), [&](const QByteArray &line) { return line.startsWith(start); });
+        };
+        QVERIFY(startsWith("G . [7  ][1  ][20 ]||L = %1 + %2 = %3 см ; 100 ; 5 ; 105|"));
         qInfo("%lld lines the same on both", static_cast<long long>(x87.lines.size()));
     }
 };

@@ -1,0 +1,45 @@
+// Composing the telescope's drawing of a calculation, as the window and the page do after each run:
+// from its record, for a drawing to scale, one with a broken axis, one with two breaks, and a
+// sentence only; and the run and its drawing together.
+#include "ExtendedArithmetic.h"
+#include "MemoryForm.h"
+#include "NumberText.h"
+#include "RunRecord.h"
+#include "TelescopeDrawing.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+calc::RunRecord Record(const char *objectivePower, const char *eyepiecePower)
+{
+    calc::InitArithmeticMode();
+    testsupport::MemoryForm form;
+    form.SetFieldText(calc::Field::edOSB, objectivePower);
+    form.SetFieldText(calc::Field::edOSK, eyepiecePower);
+    return calc::RecordRun(form);
+}
+
+void BM_ComposeTelescopeDrawing(benchmark::State &state, const char *objectivePower, const char *eyepiecePower)
+{
+    const calc::RunRecord record = Record(objectivePower, eyepiecePower);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc::ComposeTelescopeDrawing(record));
+}
+BENCHMARK_CAPTURE(BM_ComposeTelescopeDrawing, opening_inputs, "1", "20");
+BENCHMARK_CAPTURE(BM_ComposeTelescopeDrawing, magnification_100_one_break, "1", "100");
+BENCHMARK_CAPTURE(BM_ComposeTelescopeDrawing, magnification_1_100_two_breaks, "100", "1");
+BENCHMARK_CAPTURE(BM_ComposeTelescopeDrawing, stopped_sentence_only, "0", "20");
+
+void BM_RunAndDrawing(benchmark::State &state)
+{
+    calc::InitArithmeticMode();
+    testsupport::MemoryForm form;
+    for (auto _ : state) {
+        const calc::RunRecord record = calc::RecordRun(form);
+        benchmark::DoNotOptimize(calc::ComposeTelescopeDrawing(record));
+    }
+}
+BENCHMARK(BM_RunAndDrawing);
+
+} // namespace
