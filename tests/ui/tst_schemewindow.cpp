@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
 
@@ -447,6 +448,24 @@ private slots:
         QCOMPARE(items, QStringList{"Копировать рисунок"});
         if (how == "mouse")
             QCOMPARE(MenuOf(window)->y(), window->mapToGlobal(QPoint(100, 50)).y());
+    }
+
+    // The platform may announce the context-menu key both as a keyboard context-menu request and
+    // as the key itself (X11 does; Windows does for Shift+F10): one menu all the same.
+    void keyboardMenuRequestOpensOneMenu()
+    {
+        SchemeWindow *window = NewWindow(96);
+        window->ShowDrawing(TwoLenses(40, 250));
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QSignalSpy shown(MenuOf(window), &QMenu::aboutToShow);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(window, &request);
+        QVERIFY(request.isAccepted());
+        QTRY_VERIFY(MenuOf(window)->isVisible());
+        QTest::keyClick(window, Qt::Key_Menu);
+        QCOMPARE(shown.count(), 1);
     }
 
     // The picture another program pastes is the drawing as the window shows it, pixel for pixel;
