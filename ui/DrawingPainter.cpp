@@ -1,9 +1,10 @@
 #include "DrawingPainter.h"
 
+#include "CaptionText.h"
 #include "ClassicLook.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
@@ -77,8 +78,9 @@ bool IsDark(const QColor &background) { return background.lightness() < 128; }
 
 class ShapePainter {
 public:
-    ShapePainter(QPainter &painter, const DrawingColours &colours, double scale)
-        : painter_(painter), colours_(colours), scale_(scale)
+    ShapePainter(QPainter &painter, const DrawingColours &colours, double scale,
+                 std::vector<std::unique_ptr<platform::CaptionText>> &texts)
+        : painter_(painter), colours_(colours), scale_(scale), texts_(texts)
     {
     }
 
@@ -142,24 +144,36 @@ private:
 
     void PaintText(const calc::DrawingShape &shape)
     {
+        if (textIndex_ == texts_.size())
+            texts_.push_back(std::make_unique<platform::CaptionText>());
+        platform::CaptionText &caption = *texts_[textIndex_++];
+
         QFont font(QString::fromLatin1(kWindowFontFamily));
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(shape.fontSize * scale_))));
-        painter_.setFont(font);
-        painter_.setPen(colours_.Of(shape.role));
+        if (!colours_.antialiased)
+            font.setStyleStrategy(QFont::NoAntialias);
         const QString text = QString::fromStdString(shape.text);
-        QPointF at = At(shape.points[0]);
+        const QFontMetrics metrics(font);
+        const QPointF at = At(shape.points[0]);
         // The anchor is the text's; its width in this font is the painter's to measure, as an SVG
         // viewer measures for text-anchor.
+        double left = at.x();
         if (shape.anchor != calc::TextAnchor::Start) {
-            const double width = QFontMetricsF(font, painter_.device()).horizontalAdvance(text);
-            at.rx() -= shape.anchor == calc::TextAnchor::Middle ? width / 2 : width;
+            const int advance = metrics.horizontalAdvance(text);
+            left -= shape.anchor == calc::TextAnchor::Middle ? advance / 2.0 : advance;
         }
-        painter_.drawText(at, text);
+        // The caption's box: its cell, the baseline at the point, and room for a glyph that draws
+        // beyond its advance.
+        const QRect box(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(at.y())) - metrics.ascent(),
+                        caption.Width(font, text) + 1, metrics.height());
+        caption.Draw(painter_, box, Qt::AlignLeft, font, colours_.Of(shape.role), colours_.background, text);
     }
 
     QPainter &painter_;
     const DrawingColours &colours_;
     double scale_;
+    std::vector<std::unique_ptr<platform::CaptionText>> &texts_;
+    std::size_t textIndex_ = 0;
 };
 
 } // namespace
@@ -196,7 +210,10 @@ QSize DrawingPixelSize(const calc::TelescopeDrawing &drawing, double scale)
     return QSize(static_cast<int>(std::ceil(drawing.width * scale)), static_cast<int>(std::ceil(drawing.height * scale)));
 }
 
-void PaintTelescopeDrawing(QPainter &painter, const calc::TelescopeDrawing &drawing, const DrawingColours &colours,
+DrawingPainter::DrawingPainter() = default;
+DrawingPainter::~DrawingPainter() = default;
+
+void DrawingPainter::Paint(QPainter &painter, const calc::TelescopeDrawing &drawing, const DrawingColours &colours,
                            double scale)
 {
     assert(scale > 0);
@@ -204,7 +221,7 @@ void PaintTelescopeDrawing(QPainter &painter, const calc::TelescopeDrawing &draw
     painter.setRenderHint(QPainter::Antialiasing, colours.antialiased);
     painter.setRenderHint(QPainter::TextAntialiasing, colours.antialiased);
     painter.fillRect(QRect(QPoint(0, 0), DrawingPixelSize(drawing, scale)), colours.background);
-    ShapePainter shapes(painter, colours, scale);
+    ShapePainter shapes(painter, colours, scale, texts_);
     for (const calc::DrawingShape &shape : drawing.shapes)
         shapes.Paint(shape);
     painter.restore();

@@ -10,9 +10,15 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QPalette;
+
+namespace platform {
+class CaptionText;
+}
 
 namespace ui {
 
@@ -41,13 +47,27 @@ DrawingColours DrawingColoursFor(const QPalette &palette, bool highContrast);
 //   320 x 200 at 1 -> 320 x 200; at 1.3077 (a cell height of 17 for 13) -> 419 x 262
 QSize DrawingPixelSize(const calc::TelescopeDrawing &drawing, double scale);
 
-// Paints the drawing with its frame's top-left corner at the painter's origin, the frame filled with
-// the background first. A drawing unit is `scale` device pixels; a point (x, y) of the drawing lies
-// at the centre of pixel (x, y) at scale 1, so that a one-unit line there fills that pixel's column
-// or row and no other. Texts are in the window font ("Tahoma") at their size times the scale,
-// anchored at their point by their start, middle or end.
-// Precondition: scale > 0.
-void PaintTelescopeDrawing(QPainter &painter, const calc::TelescopeDrawing &drawing, const DrawingColours &colours,
-                           double scale);
+// Paints drawings. It keeps what the platform made for each text of the latest drawing (Windows: the
+// pixels GDI drew, platform/CaptionText.h), so that painting the same drawing again makes none anew.
+class DrawingPainter {
+public:
+    DrawingPainter();
+    ~DrawingPainter();
+    DrawingPainter(const DrawingPainter &) = delete;
+    DrawingPainter &operator=(const DrawingPainter &) = delete;
+
+    // Paints the drawing with its frame's top-left corner at the painter's origin, the frame filled
+    // with the background first. A drawing unit is `scale` device pixels; a point (x, y) of the
+    // drawing lies at the centre of pixel (x, y) at scale 1, so that a one-unit line there fills
+    // that pixel's column or row and no other. Texts are in the window font ("Tahoma") at their size
+    // times the scale, anchored at their point by their start, middle or end, on whole pixels, and
+    // drawn as the window's captions are (platform::CaptionText): on Windows by GDI, as the system
+    // draws its own text, since Qt's glyph cache cuts pixels off some glyphs of the font there.
+    // Precondition: scale > 0.
+    void Paint(QPainter &painter, const calc::TelescopeDrawing &drawing, const DrawingColours &colours, double scale);
+
+private:
+    std::vector<std::unique_ptr<platform::CaptionText>> texts_; // one for each text, in order
+};
 
 } // namespace ui

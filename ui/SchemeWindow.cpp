@@ -2,7 +2,6 @@
 
 #include "AppHooks.h"
 #include "CopyToClipboard.h"
-#include "DrawingPainter.h"
 #include "LayoutScaling.h"
 #include "SystemColours.h"
 
@@ -80,7 +79,7 @@ QImage SchemeWindow::Picture() const
 {
     QImage image(ui::DrawingPixelSize(drawing_, scale_).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     QPainter painter(&image);
-    ui::PaintTelescopeDrawing(painter, drawing_, ColoursOf(*this), scale_);
+    painter_.Paint(painter, drawing_, ColoursOf(*this), scale_);
     return image;
 }
 
@@ -94,7 +93,7 @@ void SchemeWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const ui::DrawingColours colours = ColoursOf(*this);
     painter.fillRect(rect(), colours.background);
-    ui::PaintTelescopeDrawing(painter, drawing_, colours, scale_);
+    painter_.Paint(painter, drawing_, colours, scale_);
 }
 
 void SchemeWindow::ShowMenu(QPoint globalPos)

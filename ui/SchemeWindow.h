@@ -5,6 +5,7 @@
 // text alternative as the window's description.
 #pragma once
 
+#include "DrawingPainter.h"
 #include "TelescopeDrawing.h"
 
 #include <QImage>
@@ -47,6 +48,7 @@ private:
     QWidget &owner_;
     calc::TelescopeDrawing drawing_;
     double scale_ = 1; // the owner's layout scale
+    mutable ui::DrawingPainter painter_; // for the window and its picture alike
     QMenu *menu_;
     QAction *copyPicture_;
 };

@@ -256,7 +256,7 @@ private slots:
 
         QImage image(ui::DrawingPixelSize(EveryRole(), 1), QImage::Format_RGB32);
         QPainter painter(&image);
-        ui::PaintTelescopeDrawing(painter, EveryRole(), colours, 1);
+        ui::DrawingPainter().Paint(painter, EveryRole(), colours, 1);
         painter.end();
         // Each role's line is where it was put, in its colour.
         for (std::size_t i = 0; i < ui::kDrawingRoleCount; ++i) {
@@ -300,7 +300,7 @@ private slots:
         const ui::DrawingColours colours = ui::DrawingColoursFor(ui::ClassicPalette(), false);
         QImage image(300, 40, QImage::Format_RGB32);
         QPainter painter(&image);
-        ui::PaintTelescopeDrawing(painter, drawing, colours, 1);
+        ui::DrawingPainter().Paint(painter, drawing, colours, 1);
         painter.end();
         int first = -1, last = -1;
         for (int x = 0; x < image.width(); ++x)
