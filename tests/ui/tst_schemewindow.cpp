@@ -330,6 +330,87 @@ private slots:
         QVERIFY2(bottom >= 24 && bottom <= 26, qPrintable(QString("the text ends at row %1").arg(bottom)));
     }
 
+    // On Windows a text shows every column the system's own text drawing gives it: Qt's glyph cache
+    // cut the first column off Tahoma's glyphs there at 16 pixels (a scale of 17/13).
+    void textsAsTheSystemDrawsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("16 px: 12 at 120 ppi") << QString("Поперек оси в 2 раза крупнее.") << 12 << 17.0 / 13;
+        QTest::newRow("12 px") << QString("Fоб = 100 см") << 12 << 1.0;
+        QTest::newRow("20 px") << QString("L = 105 см, e = 52.5 мм") << 15 << 17.0 / 13;
+    }
+    void textsAsTheSystemDrawsThem()
+    {
+#ifndef _WIN32
+        QSKIP("Qt draws the texts here, as it draws the window's captions; there is no other reference");
+#else
+        QFETCH(QString, text);
+        QFETCH(int, fontSize);
+        QFETCH(double, scale);
+        calc::TelescopeDrawing drawing;
+        drawing.width = 400;
+        drawing.height = 40;
+        calc::DrawingShape shape = Text(10, 30, calc::TextAnchor::Start, text.toStdString());
+        shape.fontSize = fontSize;
+        drawing.shapes = {shape};
+        const ui::DrawingColours colours = ui::DrawingColoursFor(ui::ClassicPalette(), false);
+        QImage image(ui::DrawingPixelSize(drawing, scale), QImage::Format_RGB32);
+        QPainter painter(&image);
+        ui::DrawingPainter().Paint(painter, drawing, colours, scale);
+        painter.end();
+
+        // The system's own drawing of the text in the same font, black on white.
+        const int pixels = static_cast<int>(std::lround(fontSize * scale));
+        const std::wstring characters = text.toStdWString();
+        HFONT font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+        HDC dc = CreateCompatibleDC(nullptr);
+        const int width = image.width(), height = image.height();
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void *bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+        HGDIOBJ previousFont = SelectObject(dc, font);
+        std::fill_n(static_cast<quint32 *>(bits), width * height, 0xFFFFFFFFu);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        ExtTextOutW(dc, 0, 0, 0, nullptr, characters.c_str(), static_cast<UINT>(characters.size()), nullptr);
+        GdiFlush();
+        const QImage reference = QImage(static_cast<uchar *>(bits), width, height, QImage::Format_RGB32).copy();
+        SelectObject(dc, previousFont);
+        SelectObject(dc, previousBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        DeleteObject(font);
+
+        // The columns that hold ink, from the first: the same in both.
+        const auto inkedColumns = [](const QImage &picture, QRgb ground) {
+            QList<int> columns;
+            for (int x = 0; x < picture.width(); ++x)
+                for (int y = 0; y < picture.height(); ++y)
+                    if ((picture.pixel(x, y) & 0xFFFFFF) != (ground & 0xFFFFFF)) {
+                        columns << x;
+                        break;
+                    }
+            const int first = columns.isEmpty() ? 0 : columns.first();
+            for (int &column : columns)
+                column -= first;
+            return columns;
+        };
+        const QList<int> shown = inkedColumns(image, colours.background.rgb());
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown, inkedColumns(reference, qRgb(255, 255, 255)));
+#endif
+    }
+
     void titledOwnedAndNotModal()
     {
         SchemeWindow *window = NewWindow(96);
