@@ -41,7 +41,8 @@ constexpr std::int32_t kBreakHalfGap = 4;
 constexpr std::int32_t kLensBulge = 4;
 constexpr std::int32_t kFocusRadius = 3;
 constexpr std::array<std::int32_t, 2> kTopRows = {20, 36};                   // baselines
-constexpr std::int32_t kDimensionTop = kAxisY + kLargestHalfHeight + 14; // first row's line
+// The first row's line: its text clear of the tallest lens and beam.
+constexpr std::int32_t kDimensionTop = kAxisY + kLargestHalfHeight + 18;
 constexpr std::int32_t kDimensionRowHeight = 22;
 constexpr int kDimensionRows = 4;
 constexpr std::int32_t kScaleBaseline = kHeight - 8;
@@ -58,7 +59,10 @@ constexpr std::int32_t kViewLine = 2 * std::min(kViewX - kSideRight, kWidth - kM
 
 // The full Moon's apparent diameter, in minutes of arc.
 constexpr int kMoonArcminutes = 31;
+// Minutes of arc: the apostrophe on the drawing, as the window's Tahoma has no prime (′); the prime
+// in the text alternative, which no font of ours draws.
 constexpr std::string_view kMoonText = "31'";
+constexpr std::string_view kMoonWords = "31′";
 
 constexpr std::string_view kNoRun = "Схемы нет: расчета еще не было.";
 constexpr std::string_view kUnsound = "Схемы нет: ее не удалось разместить в рамке.";
@@ -537,12 +541,12 @@ TelescopeDrawing Compose(const RunRecord &record)
     if (quantities.field) {
         for (const int side : {1, -1}) {
             Ray(composer, axis, DrawingRole::ChiefRay, 0, 0, eyepiece, side * eyepieceHalf);
-            // Beyond the pupil as far as the beam goes, crossing the axis at the pupil; the part past
-            // the eyepiece is at least kShortestPart long and the rest kBeamOut, so this stays within
-            // 1.2 times the eyepiece's height.
+            // On through the pupil's centre, and beyond it as far as the beam goes but no further
+            // than e, so that it ends no farther from the axis than the eyepiece's rim.
+            const Extended end = std::min(out, Add(pupil, figures.pupilDistance));
             const std::int32_t beyond =
-                Round(Div(Mul(Sub(out, pupil), Extended(-side * eyepieceHalf)), figures.pupilDistance));
-            Ray(composer, axis, DrawingRole::ChiefRay, eyepiece, side * eyepieceHalf, out, beyond);
+                Round(Div(Mul(Sub(end, pupil), Extended(-side * eyepieceHalf)), figures.pupilDistance));
+            Ray(composer, axis, DrawingRole::ChiefRay, eyepiece, side * eyepieceHalf, end, beyond);
         }
     }
     Lens(composer, axis.objective, objectiveHalf);
@@ -604,14 +608,14 @@ TelescopeDrawing Compose(const RunRecord &record)
             composer.Circle(DrawingRole::Moon, {kViewX, kAxisY}, moonRadius);
             const std::string share = Percent(Extended(kMoonArcminutes), arcminutes);
             moonText = "Луна " + std::string(kMoonText) + ": " + share + " поперечника поля";
-            moonDescription = "полная Луна (" + std::string(kMoonText) + ") помещается в поле и занимает " + share +
+            moonDescription = "полная Луна (" + std::string(kMoonWords) + ") помещается в поле и занимает " + share +
                               " его поперечника.";
         } else {
             // The field lies within the Moon's disc: all of it is Moon.
             composer.Circle(DrawingRole::Moon, {kViewX, kAxisY}, kViewRadius);
             const std::string share = Percent(arcminutes, Extended(kMoonArcminutes));
             moonText = "видно " + share + " поперечника Луны";
-            moonDescription = "полная Луна (" + std::string(kMoonText) + ") в поле не помещается: видно " + share +
+            moonDescription = "полная Луна (" + std::string(kMoonWords) + ") в поле не помещается: видно " + share +
                               " ее поперечника.";
         }
         composer.Put(fieldText, TextAnchor::Middle, {kViewX, kViewCaptionBaseline}, kSideRight, kWidth);
@@ -622,7 +626,7 @@ TelescopeDrawing Compose(const RunRecord &record)
             baseline += kLineHeight;
         }
         fieldDescription = "Главный луч идет через центр объектива к краю окуляра: поле зрения " + Short(degrees) +
-                           "° (" + Short(arcminutes) + "').";
+                           "° (" + Short(arcminutes) + "′).";
     } else {
         std::int32_t baseline = kViewTitleBaseline + 2 * kLineHeight;
         for (const std::string &line : Composer::Wrap(quantities.fieldSentence, kViewLine)) {

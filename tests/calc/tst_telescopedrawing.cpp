@@ -89,13 +89,13 @@ bool HasLine(const TelescopeDrawing &drawing, DrawingRole role, std::int32_t fro
 }
 
 // Checked here on its own terms, not by the core's check: every point of every shape in the frame,
-// every label's box (from the font's widths) in the frame and clear of every other.
+// every label's box (from the font's widths) in the frame and clear of every other and of the lenses.
 QString Unsound(const TelescopeDrawing &drawing)
 {
     struct Box {
         int left, top, right, bottom;
     };
-    std::vector<Box> boxes;
+    std::vector<Box> boxes, lenses;
     for (const DrawingShape &shape : drawing.shapes) {
         int left = 0, top = 0, right = 0, bottom = 0;
         if (shape.kind == ShapeKind::Text) {
@@ -128,7 +128,13 @@ QString Unsound(const TelescopeDrawing &drawing)
         }
         if (left < 0 || top < 0 || right > drawing.width || bottom > drawing.height)
             return "leaves the frame: role " + QString::number(int(shape.role)) + " " + QString::fromStdString(shape.text);
+        if (shape.role == DrawingRole::Lens)
+            lenses.push_back({left, top, right, bottom});
     }
+    for (const Box &label : boxes)
+        for (const Box &lens : lenses)
+            if (label.left < lens.right && lens.left < label.right && label.top < lens.bottom && lens.top < label.bottom)
+                return "a label over a lens";
     return {};
 }
 
