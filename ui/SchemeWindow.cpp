@@ -4,14 +4,19 @@
 #include "CopyToClipboard.h"
 #include "LayoutScaling.h"
 #include "SystemColours.h"
+#include "WindowStartup.h"
 
 #include <QAction>
+#include <QMargins>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
+
+#include <cmath>
 
 namespace {
 
@@ -73,6 +78,27 @@ void SchemeWindow::ShowDrawing(calc::TelescopeDrawing drawing)
     if (newFrame)
         FitToDrawing();
     update();
+}
+
+void SchemeWindow::Open()
+{
+    if (!placed_) {
+        placed_ = true;
+        // The owner's frame stands in for this window's, which the window system makes only when
+        // the window is first shown.
+        const QRect ownerFrame = owner_.frameGeometry();
+        const QMargins frame(owner_.geometry().left() - ownerFrame.left(), owner_.geometry().top() - ownerFrame.top(),
+                             ownerFrame.right() - owner_.geometry().right(),
+                             ownerFrame.bottom() - owner_.geometry().bottom());
+        const int step = frame.top() > 0 ? frame.top() : static_cast<int>(std::lround(30 * scale_));
+        const QScreen *screen = owner_.screen();
+        const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(ownerFrame.topLeft(), size());
+        const QPoint place = ui::WindowPlace(ownerFrame.topLeft() + QPoint(step, step), size().grownBy(frame), area);
+        move(place);
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 QImage SchemeWindow::Picture() const

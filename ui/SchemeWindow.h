@@ -27,6 +27,11 @@ public:
     // one before (a window made larger shows the background beyond it, one made smaller cuts it off).
     void ShowDrawing(calc::TelescopeDrawing drawing);
 
+    // Shows the window in front and active. The first time it stands over its owner, down and to
+    // the right of the owner's corner by the height of the owner's caption bar, moved as far as
+    // needed to keep it inside the available area of the owner's screen (ui::WindowPlace).
+    void Open();
+
     // The drawing as the window shows it: its frame at the window's scale, in the window's colours.
     QImage Picture() const;
 
@@ -46,6 +51,7 @@ private:
     void ShowMenu(QPoint globalPos);
 
     QWidget &owner_;
+    bool placed_ = false;
     calc::TelescopeDrawing drawing_;
     double scale_ = 1; // the owner's layout scale
     mutable ui::DrawingPainter painter_; // for the window and its picture alike

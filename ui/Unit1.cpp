@@ -227,9 +227,7 @@ void TForm1::ShowScheme()
         if (scheme_ == nullptr)
             scheme_ = new SchemeWindow(*this);
         scheme_->ShowDrawing(calc::ComposeTelescopeDrawing(latestRun_));
-        scheme_->show();
-        scheme_->raise();
-        scheme_->activateWindow();
+        scheme_->Open();
     });
 }
 

@@ -428,6 +428,54 @@ private slots:
         QVERIFY(form->isEnabled());
     }
 
+    // Opened the first time over its owner, a step down and right of the owner's corner, and inside
+    // the screen's available area: moved left or up as far as needed, never past its top-left.
+    void opensOverItsOwnerInsideTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("owner");  // where the owner's frame stands, from the area's corner
+        QTest::addColumn<int>("width");     // the drawing's frame
+        QTest::addColumn<bool>("stepped");  // down and right of the owner, or moved to fit
+        QTest::newRow("room beside it") << QPoint(20, 20) << 320 << true;
+        QTest::newRow("the owner near the right edge: moved left to fit") << QPoint(-1, 20) << 320 << false;
+        QTest::newRow("the owner lower on the screen") << QPoint(20, 300) << 320 << true;
+        QTest::newRow("wider than the area: at its left edge") << QPoint(20, 20) << 5000 << false;
+    }
+    void opensOverItsOwnerInsideTheScreen()
+    {
+        QFETCH(QPoint, owner);
+        QFETCH(int, width);
+        QFETCH(bool, stepped);
+        SchemeWindow *window = NewWindow(96);
+        const QRect area = form->screen()->availableGeometry();
+        // -1: the owner's corner 200 pixels left of the area's right edge.
+        const QPoint at(owner.x() < 0 ? area.right() - 200 : area.left() + owner.x(), area.top() + owner.y());
+        form->move(at);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        calc::TelescopeDrawing drawing = TwoLenses(40, 250);
+        drawing.width = width;
+        window->ShowDrawing(drawing);
+        window->Open();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect frame = window->frameGeometry();
+        const QRect ownerFrame = form->frameGeometry();
+        QVERIFY2(area.contains(frame.topLeft()), "its corner is off the screen's available area");
+        QVERIFY(frame.top() > ownerFrame.top());
+        if (stepped) {
+            QVERIFY(frame.left() > ownerFrame.left());
+            QVERIFY(area.contains(frame));
+        } else if (width > area.width()) {
+            QCOMPARE(frame.left(), area.left());
+        } else {
+            QCOMPARE(frame.right(), area.right()); // moved left just enough
+        }
+        // Opened again, it stays where the user left it.
+        window->close();
+        window->move(frame.topLeft() + QPoint(5, 5));
+        window->Open();
+        QCOMPARE(window->pos(), frame.topLeft() + QPoint(5, 5));
+    }
+
     void escapeCloses_data()
     {
         QTest::addColumn<int>("modifiers");
