@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -410,6 +411,22 @@ private slots:
         QVERIFY(!drawing.sentence.empty());
         QCOMPARE(Description(), QString::fromStdString(drawing.sentence));
         QVERIFY(errors.empty());
+    }
+
+    // Closing the main window ends the program with the scheme still open: the scheme is the main
+    // window's, and no window of its own that keeps the program running.
+    void closingTheMainWindowEndsTheProgram()
+    {
+        ShowAndActivate();
+        OpenSchemeFromTheKeyboard();
+        // The main loop runs as the program's does, and the main window is closed in it.
+        QTimer::singleShot(0, form.get(), [this] { form->close(); });
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        timeout.start(5000);
+        QVERIFY2(QApplication::exec() == 0, "the program went on running after its main window closed");
+        QVERIFY(!form->isVisible());
     }
 
     // Closed again, the scheme leaves the main window as it was, pixel for pixel.
