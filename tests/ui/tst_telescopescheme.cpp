@@ -331,6 +331,8 @@ private slots:
         QTest::newRow("magnification 100") << QStringList{"10", "2", "1", "100"} << 96;
         QTest::newRow("magnification below 1") << QStringList{"3", "4", "20", "10"} << 96;
         QTest::newRow("the widest lenses") << QStringList{"999", "999", "1", "1"} << 96;
+        QTest::newRow("an eyepiece of diameter 0: no field") << QStringList{"7", "0", "1", "20"} << 96;
+        QTest::newRow("the eyepiece's diameter not a number: no field") << QStringList{"7", "1 3", "1", "20"} << 96;
     }
     void lensesAtTheCoresPlaces()
     {
