@@ -32,6 +32,7 @@
 
 #ifdef _WIN32
 #include "HeldClipboard.h"
+#include "SystemColours.h"
 #include "SystemNotices.h"
 
 #include <windows.h>
@@ -677,6 +678,66 @@ private slots:
         QTRY_VERIFY2(shown(QRect(5, 5, 1, 1), qRgb(20, 20, 40)), "the background");
         QTRY_VERIFY2(shown(QRect(120, 30, 60, 1), qRgb(250, 250, 210)), "a label's line");
         QTRY_VERIFY2(shown(QRect(40, 40, 1, 60), lens), "the objective");
+#endif
+    }
+
+    // The user turns High Contrast on while the window is open: it repaints in the theme's own
+    // colours alone, every pixel of it, texts included. Read from the window's pixels on the screen.
+    void highContrastShowsOnlyTheThemesColours()
+    {
+#ifndef _WIN32
+        QSKIP("High Contrast is a Windows setting");
+#else
+        platform::SystemNoticeWatcher notices({});
+        notices.OnColoursChanged(&ui::ApplySystemColours);
+        SchemeWindow *window = NewWindow(96);
+        calc::TelescopeDrawing drawing = EveryRole();
+        drawing.height += 40;
+        drawing.shapes.push_back(Text(10, drawing.height - 10, calc::TextAnchor::Start, "Fоб = 100 см, поле 1.637°"));
+        window->ShowDrawing(drawing);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        HIGHCONTRASTW saved = {};
+        saved.cbSize = sizeof saved;
+        QVERIFY(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof saved, &saved, 0));
+        const int indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_GRAYTEXT, COLOR_HIGHLIGHT, COLOR_HOTLIGHT};
+        const COLORREF scheme[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(63, 242, 63), RGB(26, 235, 255),
+                                   RGB(255, 255, 0)};
+        COLORREF savedColours[std::size(indices)];
+        for (std::size_t i = 0; i < std::size(indices); ++i)
+            savedColours[i] = GetSysColor(indices[i]);
+        struct Restore {
+            HIGHCONTRASTW contrast;
+            const int *indices;
+            const COLORREF *colours;
+            ~Restore()
+            {
+                contrast.lpszDefaultScheme = nullptr;
+                SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof contrast, &contrast, SPIF_SENDCHANGE);
+                SetSysColors(5, indices, colours);
+                ui::ApplyClassicLook();
+            }
+        } restore{saved, indices, savedColours};
+        HIGHCONTRASTW on = saved;
+        on.dwFlags |= HCF_HIGHCONTRASTON;
+        on.lpszDefaultScheme = nullptr;
+        SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof on, &on, SPIF_SENDCHANGE);
+        if (!platform::SystemColours().highContrast)
+            QSKIP("this system does not turn High Contrast on for a program (Wine keeps no such setting)");
+        QVERIFY(SetSysColors(5, indices, scheme));
+
+        const std::set<QRgb> theme = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(63, 242, 63), qRgb(26, 235, 255),
+                                      qRgb(255, 255, 0)};
+        const auto onlyTheTheme = [&] {
+            const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (!theme.count(image.pixel(x, y) | 0xFF000000u))
+                        return false;
+            return true;
+        };
+        QTRY_VERIFY2(onlyTheTheme(), "a colour that is not the theme's");
 #endif
     }
 
