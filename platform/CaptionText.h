@@ -33,8 +33,8 @@ public:
     // Draws the text on one line into `box`, at its top, aligned left, centred or right as
     // `alignment` says, in `colour` on `background`.
     //   Windows: GDI draws it (ExtTextOutW) on the background colour as the system's own static
-    //   text is drawn, and the painter draws the pixels GDI changed; the others stay transparent.
-    //   Qt's own glyph cache sizes each glyph's image by the glyph's outline metrics
+    //   text is drawn (unsmoothed for a font with QFont::NoAntialias), and the painter draws the
+    //   pixels GDI changed; the others stay transparent. Qt's own glyph cache sizes each glyph's image by the glyph's outline metrics
     //   (GetGlyphOutline) and cuts off what GDI draws beyond them: under Wine the last stem of "m"
     //   in Tahoma at 14 px.
     //   Linux: the painter draws it with Qt, as a QLabel does.

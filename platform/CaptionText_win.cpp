@@ -18,13 +18,15 @@ namespace {
 
 COLORREF ColourRef(const QColor &colour) { return RGB(colour.red(), colour.green(), colour.blue()); }
 
-// The GDI font of a Qt font: the same face, pixel height, weight and decorations.
+// The GDI font of a Qt font: the same face, pixel height, weight and decorations, and no smoothing
+// where the Qt font asks for none (QFont::NoAntialias).
 HFONT GdiFont(const QFont &font)
 {
     const int pixels = QFontInfo(font).pixelSize();
     const std::wstring face = font.family().toStdWString();
+    const DWORD quality = (font.styleStrategy() & QFont::NoAntialias) ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
     return CreateFontW(-pixels, 0, 0, 0, static_cast<int>(font.weight()), font.italic(), font.underline(),
-                       font.strikeOut(), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       font.strikeOut(), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality,
                        DEFAULT_PITCH, face.c_str());
 }
 

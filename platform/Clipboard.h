@@ -1,8 +1,9 @@
-// The system clipboard as text, with the failures the program reports: another program holding the
+// The system clipboard as text or a picture, with the failures the program reports: another program holding the
 // clipboard open, and a clipboard that would not take the text.
 #pragma once
 
 #include <QClipboard>
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -36,5 +37,16 @@ enum class ClipboardWrite {
 //   Linux: Qt's clipboard, the line ends as given; notWritten when the clipboard does not hold the
 //   text afterwards (the window system refused the selection).
 ClipboardWrite WriteClipboardText(const QString &text, QWidget &owner);
+
+// Puts the picture on the clipboard in place of what it held, opaque, as the platform's programs
+// paste a picture, and says how it ended, as WriteClipboardText does.
+//   Windows: CF_DIB, a bottom-up device-independent bitmap of 32 bits a pixel (BI_RGB, the alpha
+//   byte 255), from which the system makes CF_BITMAP and CF_DIBV5 for the programs that ask for
+//   those. The opening and the failures as for text: notOpened leaves what the clipboard held,
+//   notWritten after it was emptied leaves it empty.
+//   Linux: Qt's clipboard (image/png and the other image types Qt offers); notWritten when the
+//   clipboard does not hold the picture afterwards.
+// Precondition: the image is not null.
+ClipboardWrite WriteClipboardImage(const QImage &image, QWidget &owner);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <cassert>
 #include <cstring>
 #include <string>
 #include <windows.h>
@@ -60,6 +61,55 @@ bool PutUnicodeText(const std::wstring &characters)
     return true; // the clipboard owns the block now
 }
 
+// Hands the picture as a device-independent bitmap to the opened and emptied clipboard: the header
+// and the rows bottom-up, 32 bits a pixel in the order blue, green, red and an unused byte, which is
+// how Format_RGB32 lies in memory on a little-endian processor (its unused byte 255). False as for
+// PutUnicodeText.
+bool PutBitmap(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const SIZE_T rowBytes = static_cast<SIZE_T>(pixels.width()) * 4;
+    const SIZE_T bytes = sizeof(BITMAPINFOHEADER) + rowBytes * static_cast<SIZE_T>(pixels.height());
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block == nullptr)
+        return false;
+    auto *target = static_cast<unsigned char *>(GlobalLock(block));
+    if (target == nullptr) {
+        GlobalFree(block);
+        return false;
+    }
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = pixels.width();
+    header.biHeight = pixels.height(); // positive: the bottom row first
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(rowBytes * static_cast<SIZE_T>(pixels.height()));
+    std::memcpy(target, &header, sizeof header);
+    unsigned char *row = target + sizeof header;
+    for (int y = pixels.height() - 1; y >= 0; --y, row += rowBytes)
+        std::memcpy(row, pixels.constScanLine(y), rowBytes);
+    GlobalUnlock(block);
+    if (SetClipboardData(CF_DIB, block) == nullptr) {
+        GlobalFree(block);
+        return false;
+    }
+    return true; // the clipboard owns the block now
+}
+
+// Opens the clipboard for the owner's top-level window, empties it and lets `put` fill it.
+template <class Put> ClipboardWrite WriteClipboard(QWidget &owner, const Put &put)
+{
+    // The top-level window: asking a child for its handle would make it a native window of its own.
+    const HWND window = reinterpret_cast<HWND>(owner.window()->winId());
+    if (!OpenTheClipboard(window))
+        return ClipboardWrite::notOpened;
+    const bool written = EmptyClipboard() && put();
+    CloseClipboard();
+    return written ? ClipboardWrite::written : ClipboardWrite::notWritten;
+}
+
 } // namespace
 
 std::optional<QString> ReadClipboardText(QClipboard::Mode mode)
@@ -86,13 +136,13 @@ std::optional<QString> ReadClipboardText(QClipboard::Mode mode)
 
 ClipboardWrite WriteClipboardText(const QString &text, QWidget &owner)
 {
-    // The top-level window: asking a child for its handle would make it a native window of its own.
-    const HWND window = reinterpret_cast<HWND>(owner.window()->winId());
-    if (!OpenTheClipboard(window))
-        return ClipboardWrite::notOpened;
-    const bool written = EmptyClipboard() && PutUnicodeText(WithCrLf(text).toStdWString());
-    CloseClipboard();
-    return written ? ClipboardWrite::written : ClipboardWrite::notWritten;
+    return WriteClipboard(owner, [&] { return PutUnicodeText(WithCrLf(text).toStdWString()); });
+}
+
+ClipboardWrite WriteClipboardImage(const QImage &image, QWidget &owner)
+{
+    assert(!image.isNull());
+    return WriteClipboard(owner, [&] { return PutBitmap(image); });
 }
 
 } // namespace platform

@@ -4,10 +4,11 @@
 #include "Errors.h"
 
 namespace ui {
+namespace {
 
-void CopyToClipboard(const QString &text, QWidget &owner)
+void RaiseUnlessWritten(platform::ClipboardWrite write)
 {
-    switch (platform::WriteClipboardText(text, owner)) {
+    switch (write) {
     case platform::ClipboardWrite::written:
         return;
     case platform::ClipboardWrite::notOpened:
@@ -16,5 +17,11 @@ void CopyToClipboard(const QString &text, QWidget &owner)
         calc::Raise<calc::Exception>(calc::kCannotWriteClipboard);
     }
 }
+
+} // namespace
+
+void CopyToClipboard(const QString &text, QWidget &owner) { RaiseUnlessWritten(platform::WriteClipboardText(text, owner)); }
+
+void CopyToClipboard(const QImage &image, QWidget &owner) { RaiseUnlessWritten(platform::WriteClipboardImage(image, owner)); }
 
 } // namespace ui

@@ -1,9 +1,11 @@
-// The program's one way to put text on the clipboard: the results, the field's copy and cut, and
-// the modal message's Ctrl+C all go through it, so that each failure is reported alike.
+// The program's one way to put text or a picture on the clipboard: the results, the field's copy
+// and cut, the modal message's Ctrl+C and the telescope's picture all go through it, so that each
+// failure is reported alike.
 #pragma once
 
 #include <QString>
 
+class QImage;
 class QWidget;
 
 namespace ui {
@@ -13,5 +15,8 @@ namespace ui {
 // "Cannot open clipboard" when another program holds the clipboard (what it held stays), and
 // "Cannot write to the clipboard" when it opened but did not take the text.
 void CopyToClipboard(const QString &text, QWidget &owner);
+
+// The same for a picture (platform::WriteClipboardImage), with the same errors.
+void CopyToClipboard(const QImage &image, QWidget &owner);
 
 } // namespace ui

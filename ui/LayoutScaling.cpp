@@ -252,6 +252,11 @@ QSize LayOutControls(QWidget &form, int pixelsPerInch)
     return ClientSizeFor(form, h, stored);
 }
 
+double LayoutScale(const QWidget &form)
+{
+    return static_cast<double>(TextCellHeight(form.font())) / ReferencesOf(form).textHeight;
+}
+
 int ScaleStoredLayout(QWidget &form, int pixelsPerInch)
 {
     form.resize(LayOutControls(form, pixelsPerInch));

@@ -63,4 +63,9 @@ QSize LayOutControls(QWidget &form, int pixelsPerInch);
 // The client size ScaleStoredLayout would give the form for pixelsPerInch, the form left as it is.
 QSize ScaledClientSize(const QWidget &form, int pixelsPerInch);
 
+// The factor by which the form's layout is scaled now: the cell height of its font as it stands
+// over its stored TextHeight (H / TextHeight above), for what the form shows beside its stored
+// controls to scale alike. 1 for the stored layout; 17 / 13 after ScaleStoredLayout at 120.
+double LayoutScale(const QWidget &form);
+
 } // namespace ui

@@ -7,6 +7,8 @@
 #include "NumberText.h"
 #include "ResultsText.h"
 #include "ResultsWording.h"
+#include "SchemeWindow.h"
+#include "TelescopeDrawing.h"
 #include "WebAddress.h"
 #include "ui_Unit1.h"
 
@@ -90,10 +92,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
 
     resultsMenu_ = new QMenu(this);
     resultsMenu_->setObjectName(QStringLiteral("resultsMenu"));
-    copyResults_ = ui_->copyResults; // the menu's one entry, kept in the stored form
+    copyResults_ = ui_->copyResults; // the menu's entries, kept in the stored form
+    showScheme_ = ui_->showScheme;
     resultsMenu_->addAction(copyResults_);
+    resultsMenu_->addAction(showScheme_);
     copyResults_->setEnabled(false);
     connect(copyResults_, &QAction::triggered, this, &TForm1::CopyResults);
+    connect(showScheme_, &QAction::triggered, this, &TForm1::ShowScheme);
 
     connect(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui_->Label24, &LinkLabel::clicked, this, &TForm1::Label24Click);
@@ -211,6 +216,19 @@ void TForm1::Button1Click()
             std::rethrow_exception(latestRun_.error);
     });
     ExplainMagnification();
+    // An open window follows each calculation; a closed one is shown the latest when it opens.
+    if (scheme_ != nullptr && scheme_->isVisible())
+        ui::RunGuarded([this] { scheme_->ShowDrawing(calc::ComposeTelescopeDrawing(latestRun_)); });
+}
+
+void TForm1::ShowScheme()
+{
+    ui::RunGuarded([this] {
+        if (scheme_ == nullptr)
+            scheme_ = new SchemeWindow(*this);
+        scheme_->ShowDrawing(calc::ComposeTelescopeDrawing(latestRun_));
+        scheme_->Open();
+    });
 }
 
 void TForm1::Label24Click()

@@ -3,7 +3,8 @@
 // over its eleven fields, Enter anywhere clicks the calculate button, the arrows move on from it, and
 // the link asks the desktop to open the web address (platform/WebAddress.h). A right-click outside the
 // inputs, or the context-menu key or Shift+F10 on the button, opens a menu that copies the latest
-// results.
+// results or opens the window of the telescope's drawing (SchemeWindow.h), made the first time it
+// is asked for.
 #pragma once
 
 #include "RunRecord.h"
@@ -20,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class SchemeWindow;
 
 namespace Ui {
 class TForm1;
@@ -53,6 +55,8 @@ public slots:
     void Button1Click();
     void Label24Click();
     void CopyResults();
+    // Shows the window of the latest calculation's drawing, in front, made at the first call.
+    void ShowScheme();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<Ui::TForm1> ui_;
     QMenu *resultsMenu_;
     QAction *copyResults_;
+    QAction *showScheme_;
+    SchemeWindow *scheme_ = nullptr; // none until the user first asks for it
 
     // The latest calculation, empty from its start until it ends.
     calc::RunRecord latestRun_;

@@ -1,6 +1,7 @@
-// Putting text on the system clipboard: the line ends the platform's programs expect, and every way
-// the write can fail said as it is, read as another program reads the clipboard. On Linux the test
-// runs on an X server of its own, so that the text goes where other programs read it.
+// Putting text and pictures on the system clipboard: the line ends the platform's programs expect,
+// the picture's pixels as they were, and every way the write can fail said as it is, read as
+// another program reads the clipboard. On Linux the test runs on an X server of its own, so that
+// what is written goes where other programs read it.
 #include "Clipboard.h"
 #include "SystemClipboard.h"
 
@@ -131,6 +132,87 @@ private slots:
         // The clipboard works again afterwards.
         QCOMPARE(platform::WriteClipboardText(QStringLiteral("again"), owner), platform::ClipboardWrite::written);
         QCOMPARE(testsupport::SystemClipboardText(), QStringLiteral("again"));
+#endif
+    }
+
+    // A picture comes back pixel for pixel, the right way up and not mirrored, whatever its width
+    // (the rows of a bitmap are padded to four bytes on Windows: 24 bits a pixel would show it).
+    void picture_data()
+    {
+        QTest::addColumn<QImage>("image");
+        // Each corner its own colour, the rest grey: a picture turned over or mirrored shows.
+        const auto corners = [](int width, int height, QImage::Format format) {
+            QImage image(width, height, format);
+            image.fill(qRgb(128, 128, 128));
+            image.setPixel(0, 0, qRgb(255, 0, 0));
+            image.setPixel(width - 1, 0, qRgb(0, 255, 0));
+            image.setPixel(0, height - 1, qRgb(0, 0, 255));
+            image.setPixel(width - 1, height - 1, qRgb(255, 255, 255));
+            return image;
+        };
+        QTest::newRow("three by two: rows of an odd width") << corners(3, 2, QImage::Format_RGB32);
+        QTest::newRow("one pixel") << corners(1, 1, QImage::Format_RGB32);
+        QTest::newRow("wide and low") << corners(641, 3, QImage::Format_RGB32);
+        QTest::newRow("high and narrow") << corners(2, 479, QImage::Format_RGB32);
+        QTest::newRow("another pixel format") << corners(5, 4, QImage::Format_RGB888);
+        QTest::newRow("with an alpha channel, all of it opaque") << corners(4, 3, QImage::Format_ARGB32);
+    }
+    void picture()
+    {
+        QFETCH(QImage, image);
+        QWidget owner;
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QCOMPARE(platform::WriteClipboardImage(image, owner), platform::ClipboardWrite::written);
+        const QImage read = testsupport::SystemClipboardImage();
+        QVERIFY2(!read.isNull(), "another program finds no picture on the clipboard");
+        QCOMPARE(read.size(), image.size());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (read.pixel(x, y) != (image.pixel(x, y) | 0xFF000000))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 for %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(read.pixel(x, y), 8, 16)
+                                         .arg(image.pixel(x, y), 8, 16)));
+    }
+
+    // A picture's write fails as a text's does, and says so alike.
+    void pictureFailures_data() { failures_data(); }
+    void pictureFailures()
+    {
+#ifndef _WIN32
+        QSKIP("X11 and Wayland have no clipboard lock and no system calls to refuse the picture here");
+#else
+        QFETCH(Refusal, refusal);
+        QFETCH(platform::ClipboardWrite, result);
+        QFETCH(QString, left);
+        QWidget owner;
+        QImage picture(7, 5, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 84, 166));
+        QCOMPARE(platform::WriteClipboardText(QStringLiteral("before"), owner), platform::ClipboardWrite::written);
+
+        platform::ClipboardWrite written = platform::ClipboardWrite::written;
+        if (refusal == Refusal::heldByAnotherProgram) {
+            HeldClipboard held;
+            QVERIFY2(held.Held(), "the other program could not open the clipboard");
+            written = platform::WriteClipboardImage(picture, owner);
+        } else {
+            std::unique_ptr<ImportHook> hook;
+            if (refusal == Refusal::noMemory)
+                hook = std::make_unique<ImportHook>("kernel32.dll", "GlobalAlloc", &FailAlloc);
+            else if (refusal == Refusal::noLock)
+                hook = std::make_unique<ImportHook>("kernel32.dll", "GlobalLock", &FailLock);
+            else
+                hook = std::make_unique<ImportHook>("user32.dll", "SetClipboardData", &FailSetData);
+            QVERIFY2(hook->Installed(), "the program does not import the function the test makes fail");
+            written = platform::WriteClipboardImage(picture, owner);
+        }
+        QCOMPARE(written, result);
+        QCOMPARE(testsupport::SystemClipboardText(), left);
+        if (result != platform::ClipboardWrite::written)
+            QVERIFY2(testsupport::SystemClipboardImage().isNull(), "a picture is on the clipboard after a failed write");
+        QCOMPARE(platform::WriteClipboardImage(picture, owner), platform::ClipboardWrite::written);
+        QCOMPARE(testsupport::SystemClipboardImage(), picture);
 #endif
     }
 

@@ -3,7 +3,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
+
+#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -72,6 +75,49 @@ inline QString SystemClipboardText()
         return QStringLiteral("<no Unicode text on the clipboard>");
     return QStringLiteral("<the clipboard cannot be read: %1>")
         .arg(QString::fromLocal8Bit(reader.readAllStandardError()).trimmed());
+#endif
+}
+
+// The clipboard's picture, opaque (Format_RGB32); a null image when it holds none. Windows: CF_DIB
+// as a program that pastes a bitmap reads it, the header and the rows as they lie: 32 or 24 bits a
+// pixel without compression, bottom-up or (a negative height) top-down; a null image for any other
+// kind of bitmap. Elsewhere: Qt's clipboard, which is what other programs are given.
+inline QImage SystemClipboardImage()
+{
+#ifdef _WIN32
+    if (!OpenClipboard(nullptr))
+        return {};
+    QImage image;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        const SIZE_T size = GlobalSize(data);
+        if (const auto *bytes = static_cast<const unsigned char *>(GlobalLock(data))) {
+            BITMAPINFOHEADER header;
+            if (size >= sizeof header) {
+                std::memcpy(&header, bytes, sizeof header);
+                const int width = header.biWidth;
+                const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+                const int bits = header.biBitCount;
+                const SIZE_T stride = ((static_cast<SIZE_T>(width) * bits + 31) / 32) * 4;
+                const SIZE_T offset = header.biSize;
+                if (header.biCompression == BI_RGB && (bits == 32 || bits == 24) && width > 0 && height > 0 &&
+                    size >= offset + stride * height) {
+                    image = QImage(width, height, QImage::Format_RGB32);
+                    for (int y = 0; y < height; ++y) {
+                        const int row = header.biHeight < 0 ? y : height - 1 - y;
+                        const unsigned char *pixel = bytes + offset + stride * row;
+                        for (int x = 0; x < width; ++x, pixel += bits / 8)
+                            image.setPixel(x, y, qRgb(pixel[2], pixel[1], pixel[0]));
+                    }
+                }
+            }
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return image;
+#else
+    const QImage image = QGuiApplication::clipboard()->image();
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
 #endif
 }
 

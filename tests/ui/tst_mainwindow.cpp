@@ -1495,7 +1495,7 @@ private slots:
         QVERIFY(!CopyAction()->isEnabled());
     }
 
-    // The menu item, as assistive technology sees it.
+    // The menu's items, as assistive technology sees them: the copy, then the telescope's drawing.
     void copyItemAccessible()
     {
         ShowAndActivate();
@@ -1503,11 +1503,14 @@ private slots:
         OpenResultsMenuFromButton();
         QAccessibleInterface *menu = QAccessible::queryAccessibleInterface(ResultsMenu());
         QVERIFY(menu != nullptr);
-        QCOMPARE(menu->childCount(), 1);
-        QAccessibleInterface *item = menu->child(0);
-        QCOMPARE(item->role(), QAccessible::MenuItem);
-        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Копировать результаты"));
-        QVERIFY(!item->state().disabled);
+        QCOMPARE(menu->childCount(), 2);
+        const QString names[] = {QStringLiteral("Копировать результаты"), QStringLiteral("Схема телескопа")};
+        for (int i = 0; i < 2; ++i) {
+            QAccessibleInterface *item = menu->child(i);
+            QCOMPARE(item->role(), QAccessible::MenuItem);
+            QCOMPARE(item->text(QAccessible::Name), names[i]);
+            QVERIFY(!item->state().disabled);
+        }
     }
 
     // What the clipboard gets: the title, the inputs the run read, one line per result it wrote
