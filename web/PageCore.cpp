@@ -264,7 +264,8 @@ EMSCRIPTEN_KEEPALIVE int PageCaret(int field) { return Input(field) ? Input(fiel
 
 // A key pressed in an input: 0 when the field leaves it to the page (Tab, plain Enter, Esc with
 // nothing to undo, Alt combinations), 1 when the field took it and acted, 2 when it is a copy, cut
-// or paste, which the browser's clipboard event then brings to PageCopy, PageCut or PagePaste.
+// or paste, which the browser's clipboard event then brings to PageCopy or PageCut, or its paste's
+// input event to PageInput.
 EMSCRIPTEN_KEEPALIVE int PageKey(int field, const char *key, int shift, int ctrl, int alt)
 {
     MaskedEdit *edit = Input(field);
@@ -285,7 +286,8 @@ EMSCRIPTEN_KEEPALIVE int PageKey(int field, const char *key, int shift, int ctrl
 }
 
 // An input event the browser is about to make (InputEvent.inputType and its data), for what comes
-// without a key: an on-screen keyboard, handwriting, dictation. Returns 1 when the field acted on it
+// without a key (an on-screen keyboard, handwriting, dictation) and for a paste, which the page lets
+// through to here, where it is applied by the field's paste rule. Returns 1 when the field acted on it
 // by its rules, 0 for an edit the field does not make (the page then lets none happen).
 EMSCRIPTEN_KEEPALIVE int PageInput(int field, const char *inputType, const char *data)
 {
@@ -308,11 +310,6 @@ EMSCRIPTEN_KEEPALIVE int PageInput(int field, const char *inputType, const char 
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void PagePaste(int field, const char *text)
-{
-    if (MaskedEdit *edit = Input(field))
-        edit->Paste(CodePoints(text));
-}
 EMSCRIPTEN_KEEPALIVE const char *PageCopy(int field) { return Answer(Input(field) ? Input(field)->CopiedText() : ""); }
 EMSCRIPTEN_KEEPALIVE const char *PageCut(int field) { return Answer(Input(field) ? Input(field)->Cut() : ""); }
 

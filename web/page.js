@@ -82,7 +82,9 @@
             // 0: the page's (Tab, Enter, which submits the form); 2: the clipboard event follows.
         });
         // What comes without a key (an on-screen keyboard, handwriting, dictation, a drop) follows
-        // the same rules; anything else the browser would do to the text is not let happen.
+        // the same rules, and so does a paste: its clipboard event is let through (a page that
+        // cancels it is one that refuses pastes) and its text is applied here by the field's paste
+        // rule. Anything else the browser would do to the text is not let happen.
         input.addEventListener('beforeinput', event => {
             // Enter in a one-line input inserts nothing: it submits the form, which calculates.
             if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
@@ -117,12 +119,6 @@
             const text = call('PageCut', 'string', ['number'], [n]);
             if (text)
                 event.clipboardData.setData('text/plain', text);
-            render(input);
-        });
-        input.addEventListener('paste', event => {
-            takeSelection(input);
-            event.preventDefault();
-            call('PagePaste', null, ['number', 'string'], [n, event.clipboardData.getData('text/plain')]);
             render(input);
         });
         input.addEventListener('drop', event => event.preventDefault());
@@ -252,9 +248,5 @@
     }
 
     // eslint-disable-next-line no-undef
-    TelescopeCore().then(start).then(() => {
-        // The copy for offline use only once the page is usable, so that it does not compete with it.
-        if ('serviceWorker' in navigator)
-            navigator.serviceWorker.register('sw.js').catch(() => {});
-    });
+    TelescopeCore().then(start);
 })();

@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
 """Serves a folder on one address, as a static host would: every file with its type, the .wasm
-as application/wasm (without which a browser compiles it only after the whole download), and
-nothing cached by the browser, so that each reload asks for the files (the service worker decides
-what is kept). For scripts/serve-web and the browser tests; a real host needs only the types."""
+as application/wasm (without which a browser compiles it only after the whole download), text
+compressed with gzip when the request accepts it (the build's name.gz beside the file where there
+is one, else compressed here), and nothing cached by the browser without asking, so that each
+reload asks for the files (the service worker decides what is kept). For scripts/serve-web and the
+browser tests; a real host needs only the types and its compression turned on."""
 import argparse
+import email.utils
 import functools
+import gzip
 import http.server
+import os
 import sys
 import threading
+
+# What a host compresses: text, and the core, which shrinks to a third.
+COMPRESSIBLE = {".html", ".css", ".js", ".svg", ".webmanifest", ".wasm", ".json", ".txt"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -18,6 +26,45 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        suffix = os.path.splitext(path)[1]
+        accepts = any(part.split(";")[0].strip() == "gzip"
+                      for part in self.headers.get("Accept-Encoding", "").split(","))
+        if not os.path.isfile(path) or suffix not in COMPRESSIBLE or not accepts:
+            return super().send_head()
+        stat = os.stat(path)
+        modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
+        since = self.headers.get("If-Modified-Since")
+        if since and since == modified:
+            self.send_response(304)
+            self.send_header("Last-Modified", modified)
+            self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return None
+        if os.path.isfile(path + ".gz"):
+            with open(path + ".gz", "rb") as f:
+                body = f.read()
+        else:
+            with open(path, "rb") as f:
+                body = gzip.compress(f.read(), 6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", modified)
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return _Body(body)
+
+    def copyfile(self, source, outputfile):
+        if isinstance(source, _Body):
+            outputfile.write(source.data)
+        else:
+            super().copyfile(source, outputfile)
 
     def log_message(self, format, *args):
         pass
@@ -31,6 +78,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             with self.server.log_lock:
                 sys.stderr.write(f"{self.path} {code.value if hasattr(code, 'value') else code}\n")
                 sys.stderr.flush()
+
+
+class _Body:
+    """A compressed response's bytes, in place of the open file the base class hands on."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def close(self):
+        pass
 
 
 def main():
