@@ -46,13 +46,21 @@
         update.querySelector('button').onclick = () => worker.postMessage({ type: 'take-over' });
     }
 
+    // A worker being installed, offered once it waits.
+    function follow(worker) {
+        settled(worker).then(state => { if (state === 'installed') offer(worker); });
+    }
+
     async function watch(registration) {
-        registration.addEventListener('updatefound', () => {
-            const worker = registration.installing;
-            settled(worker).then(state => { if (state === 'installed') offer(worker); });
-        });
+        registration.addEventListener('updatefound', () => follow(registration.installing));
         if (registration.waiting)
             offer(registration.waiting);
+        // A newer build looked for on every visit: the browser's own check after a navigation
+        // comes late or not at all, and a page that is only ever reloaded would never see one.
+        if (registration.installing)
+            follow(registration.installing);
+        else
+            await registration.update().catch(() => {});
         const installing = registration.installing;
         const installed = installing && await settled(installing) !== 'redundant' ? installing : null;
         const kept = await Promise.all([registration.active, registration.waiting, installed].map(buildOf));

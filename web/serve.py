@@ -9,6 +9,7 @@ import argparse
 import email.utils
 import functools
 import gzip
+import hashlib
 import http.server
 import os
 import sys
@@ -29,33 +30,44 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
-        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+        if os.path.isdir(path):
+            if not self.path.split("?")[0].endswith("/"):
+                return super().send_head()  # the base class redirects to the folder's address
             path = os.path.join(path, "index.html")
-        suffix = os.path.splitext(path)[1]
+        if not os.path.isfile(path):
+            return super().send_head()
+        with open(path, "rb") as f:
+            body = f.read()
+        # A validator from the content, as a host's from size and time: one that a file changed
+        # within the same second as its predecessor still changes (a time alone would not).
+        tag = '"' + hashlib.sha256(body).hexdigest()[:32] + '"'
+        modified = email.utils.formatdate(os.stat(path).st_mtime, usegmt=True)
         accepts = any(part.split(";")[0].strip() == "gzip"
                       for part in self.headers.get("Accept-Encoding", "").split(","))
-        if not os.path.isfile(path) or suffix not in COMPRESSIBLE or not accepts:
-            return super().send_head()
-        stat = os.stat(path)
-        modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
-        since = self.headers.get("If-Modified-Since")
-        if since and since == modified:
+        compressed = accepts and os.path.splitext(path)[1] in COMPRESSIBLE
+        if compressed:
+            tag = tag[:-1] + '-gzip"'
+        matches = self.headers.get("If-None-Match")
+        if (tag in (matches or "").split(", ")) if matches is not None else \
+                self.headers.get("If-Modified-Since") == modified:
             self.send_response(304)
-            self.send_header("Last-Modified", modified)
+            self.send_header("ETag", tag)
             self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
             return None
-        if os.path.isfile(path + ".gz"):
-            with open(path + ".gz", "rb") as f:
-                body = f.read()
-        else:
-            with open(path, "rb") as f:
-                body = gzip.compress(f.read(), 6)
+        if compressed:
+            if os.path.isfile(path + ".gz"):
+                with open(path + ".gz", "rb") as f:
+                    body = f.read()
+            else:
+                body = gzip.compress(body, 6)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        if compressed:
+            self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Last-Modified", modified)
+        self.send_header("ETag", tag)
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return _Body(body)
@@ -81,7 +93,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class _Body:
-    """A compressed response's bytes, in place of the open file the base class hands on."""
+    """A response's bytes, in place of the open file the base class hands on."""
 
     def __init__(self, data):
         self.data = data
