@@ -121,7 +121,7 @@ fuzz_runs() {
 # The web page (the web preset, build-web/site/) in headless Chromium: its browser tests, which hold
 # its texts to what the default build's native core writes (build/tests/web/page_texts) and its
 # accessibility to axe-core, installed from npm by the committed lock file; its offline copy through
-# a sequence of builds and uploads (test_offline.py) and Lighthouse's audits (test_audits.py, npm too,
+# a sequence of builds and uploads (test_offline.py), the site's files (test_site.py) and Lighthouse's audits (test_audits.py, npm too,
 # its performance score printed, not judged); then its benchmark once
 # (one sample of each figure, none judged), so that it fails the run the day it breaks. Run with
 # Debian's Python, whose selenium package the tests use.
@@ -132,6 +132,7 @@ web_tests() {
     (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error) || return 1
     /usr/bin/python3 "$root/tests/web/test_page.py" "$root/build-web/site" "$root/build/tests/web/page_texts" \
         "$root/tests/web/node_modules/axe-core/axe.min.js" || return 1
+    /usr/bin/python3 "$root/tests/web/test_site.py" "$root/build-web/site" || return 1
     /usr/bin/python3 "$root/tests/web/test_offline.py" "$root/build-web/site" || return 1
     /usr/bin/python3 "$root/tests/web/test_audits.py" "$root/build-web/site" \
         "$root/tests/web/node_modules/.bin/lighthouse" || return 1

@@ -19,8 +19,8 @@ def make_site(site, out, title="Расчет параметров телеско
     builds differ in more than index.html, and the page shows which style sheet it got."""
     build = os.path.dirname(os.path.abspath(site))
     web = os.path.join(ROOT, "web")
-    copied = re.search(r"^set\(copied ([^)]*)\)", open(os.path.join(web, "CMakeLists.txt"), encoding="utf-8").read(),
-                       re.MULTILINE).group(1).split()
+    with open(os.path.join(web, "CMakeLists.txt"), encoding="utf-8") as lists:
+        copied = re.search(r"^set\(copied ([^)]*)\)", lists.read(), re.MULTILINE).group(1).split()
     if mark is not None:
         sources = tempfile.mkdtemp(prefix="telescope-web-")
         shutil.copytree(web, sources, dirs_exist_ok=True)
