@@ -236,11 +236,11 @@ MaskedEdit::KeyPress Describe(std::string_view key, bool shift, bool ctrl, bool 
 
 extern "C" {
 
-// Reads the separator from the browser, keeps the application title, and puts the window's initial
-// texts into the inputs.
+// Keeps the application title and puts the window's initial texts into the inputs. The separator is
+// read later (PageReadSeparator): the browser's number format costs its first caller some 10 ms, a
+// quarter of the page's start, and nothing but a result needs it.
 EMSCRIPTEN_KEEPALIVE void PageStart(const char *title)
 {
-    calc::RefreshDecimalSeparator();
     Form().title = title;
     for (Field field : calc::kInputFields)
         Form().inputs[Index(field)].SetText(calc::InitialText(field));
@@ -338,9 +338,21 @@ EMSCRIPTEN_KEEPALIVE int PageEdit(int field, const char *text, int anchor, int c
     return edit != nullptr && edit->Edit(CodePoints(text), {anchor, caret}) ? 1 : 0;
 }
 
+// Reads the decimal separator from the browser, once: the page asks when it is idle after its
+// start, and the first calculation, should it come first.
+EMSCRIPTEN_KEEPALIVE void PageReadSeparator()
+{
+    static bool read = false;
+    if (!read) {
+        calc::RefreshDecimalSeparator();
+        read = true;
+    }
+}
+
 // Runs the calculation over the page's fields; answers with what it did (see the top of the file).
 EMSCRIPTEN_KEEPALIVE const char *PageCalculate()
 {
+    PageReadSeparator();
     Form().Calculate();
     return Answer(Form().log);
 }

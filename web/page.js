@@ -248,5 +248,9 @@
     }
 
     // eslint-disable-next-line no-undef
-    TelescopeCore().then(start);
+    TelescopeCore().then(start).then(() => {
+        // Once the page takes keys: the browser's number format is slow to ask the first time.
+        const idle = window.requestIdleCallback || (task => setTimeout(task, 0));
+        idle(() => call('PageReadSeparator', null, [], []));
+    });
 })();
