@@ -285,6 +285,31 @@ class OfflineTest(unittest.TestCase):
                 finally:
                     self.host.start()
 
+    def test_cache_emptied_under_the_build_is_filled_again_before_it_answers(self):
+        # As an older build's activation, or the browser short of space, would leave it: the
+        # whole cache gone, or only some of its files.
+        url = self.host.url
+        for name, script in (("the whole cache deleted", "caches.delete(arguments[0]).then(() => arguments[1]())"),
+                             ("the page and the core removed", """
+                                 const done = arguments[1];
+                                 caches.open(arguments[0]).then(c => c.keys().then(keys => Promise.all(keys
+                                     .filter(k => k.url.endsWith('/') || k.url.endsWith('.wasm'))
+                                     .map(k => c.delete(k))))).then(() => done())""")):
+            with self.subTest(name):
+                driver = self.browser()
+                self.host.publish("A")
+                self.open(driver, url)
+                self.wait_active(driver)
+                driver.execute_async_script(script, self.cache_of("A", url))
+                self.open(driver, url)
+                self.assertEqual(self.build_shown(driver, url), "A")
+                held = driver.execute_async_script(
+                    "caches.open(arguments[0]).then(c => c.keys()).then(keys => arguments[1](keys.map(k => k.url)))",
+                    self.cache_of("A", url))
+                self.assertEqual(sorted(held), sorted(url + ("" if f == "./" else f) for f in files_of(BUILDS["A"])))
+                self.assertEqual(self.offline_reload(driver, url), "A")
+                driver.quit()
+
     def test_foreign_cache_of_the_origin_survives(self):
         # Another site of the same host, and a cache that only looks like this page's (another
         # scope), both made before this page's builds come and go.
