@@ -311,17 +311,23 @@ class OfflineTest(unittest.TestCase):
                 driver.quit()
 
     def test_foreign_cache_of_the_origin_survives(self):
-        # Another site of the same host, and a cache that only looks like this page's (another
-        # scope), both made before this page's builds come and go.
+        # Another site of the same host, and caches that only look like this page's (another
+        # scope), all made before this page's builds come and go.
         url = self.host.url
         driver = self.browser()
         self.host.publish("A")
         self.open(driver, url)
         self.wait_active(driver)
-        foreign = ["another site v1", f"telescope-calculator {url}other/ 0123456789abcdef"]
+        # The first builds named their cache without a scope: one of another copy of the page (its
+        # files elsewhere) stays, and this copy's own goes with the new build.
+        foreign = ["another site v1", f"telescope-calculator {url}other/ 0123456789abcdef", "telescope-1.0.0-0123456789abcdef"]
         for name in foreign:
             driver.execute_async_script(
-                "caches.open(arguments[0]).then(c => c.put('/elsewhere', new Response('theirs'))).then(arguments[1])", name)
+                "caches.open(arguments[0]).then(c => c.put(arguments[1], new Response('theirs'))).then(arguments[2])",
+                name, url + "other/")
+        driver.execute_async_script(
+            "caches.open('telescope-1.0.0-fedcba9876543210').then(c => c.put(arguments[0], new Response('ours'))).then(arguments[1])",
+            url)
         self.host.publish("B")
         self.open(driver, url)
         self.wait_shown(driver, "update")
@@ -333,8 +339,8 @@ class OfflineTest(unittest.TestCase):
         self.assertEqual(self.caches(driver), sorted(foreign + [self.cache_of("B", url)]))
         for name in foreign:
             self.assertEqual(driver.execute_async_script(
-                "caches.open(arguments[0]).then(c => c.match('/elsewhere')).then(r => r.text()).then(arguments[1])",
-                name), "theirs")
+                "caches.open(arguments[0]).then(c => c.match(arguments[1])).then(r => r.text()).then(arguments[2])",
+                name, url + "other/"), "theirs")
 
     def test_two_copies_under_two_paths_each_stay_offline(self):
         driver = self.browser()
