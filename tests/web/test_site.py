@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The site as web/make-site.py assembles it, read as files: the names that carry their content's
 digest, the worker's list of them with their integrity, the compressed copies, and settings escaped
-once for where they stand (a title with &, " and \\ in the page and in the manifest).
+once for where they stand (a title with &, " and \\ in the page and in the manifest); and, in
+headless Chromium, what its head tells the browser (the description, the theme colour per scheme).
 
 Usage: test_site.py SITE_FOLDER [unittest arguments]   (the web preset's build-web/site)
 """
@@ -17,6 +18,7 @@ import sys
 import tempfile
 import unittest
 
+from page_browser import WIDE, Server, browser
 from site_builder import files_of, make_site
 
 SITE = sys.argv[1] if len(sys.argv) >= 2 else None
@@ -113,6 +115,48 @@ class SiteTest(unittest.TestCase):
                 self.assertEqual(page.texts["h1"], title)
                 with open(os.path.join(out, page.manifest), encoding="utf-8") as f:
                     self.assertEqual(json.load(f)["name"], title)
+
+
+class HeadTest(unittest.TestCase):
+    """What the page tells the browser about itself, read where the browser reads it."""
+
+    DESCRIPTION = ("Расчет параметров телескопа-рефрактора по диаметрам и оптическим силам объектива и окуляра: "
+                   "фокусные расстояния, увеличение, предельная звездная величина, разрешающая способность, "
+                   "относительное отверстие, светосила. Работает без сети.")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(SITE)
+        cls.driver, cls.profile = browser("ru", WIDE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+        cls.server.stop()
+
+    def test_description_and_a_theme_colour_for_each_scheme(self):
+        driver = self.driver
+        driver.get(self.server.url)
+        self.assertEqual(driver.execute_script("return document.querySelector('meta[name=description]').content"),
+                         self.DESCRIPTION)
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme):
+                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                # The toolbar takes the colour of the page behind it: the one meta whose media
+                # matches now, and the page's own background under the same scheme.
+                theme, face = driver.execute_script("""
+                    const metas = [...document.querySelectorAll('meta[name=theme-color]')]
+                        .filter(m => !m.media || matchMedia(m.media).matches);
+                    const probe = document.createElement('div');
+                    probe.style.color = metas.length === 1 ? metas[0].content : 'transparent';
+                    document.body.append(probe);
+                    const colour = getComputedStyle(probe).color;
+                    probe.remove();
+                    return [metas.length === 1 ? colour : metas.length, getComputedStyle(document.body).backgroundColor];""")
+                self.assertEqual(theme, face)
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
 if __name__ == "__main__":
