@@ -3,11 +3,14 @@
 
   transfer   every response of the first visit (the page's own requests and the service worker's
              copy of the site for offline use, as the server saw them), each body as gzip -9 sends
-             it (none for "not modified"), added up; budget 200 KB (204,800 bytes)
+             it (none for "not modified"), added up; budget 100 KB (102,400 bytes)
   usable     from the start of navigation to the moment the page is ready to take a key (the core
              loaded and the inputs wired: the page marks <html data-ready>), median of SAMPLES
              first visits with an empty profile and of SAMPLES visits again under the service
-             worker; budget 500 ms
+             worker; budget 500 ms. Beside it, as a ratio, the same for a page of one input and
+             no script (ready once parsed), served by the same server and visited in the same
+             browser just before each visit of the page, so that both see the same machine at the
+             same moment: the page's own cost over what any page costs; goal within 3x
   calculate  from the key-down of Enter in an input to the last result written into the page, and
              to the start of the frame that paints it (which waits for the display's next refresh),
              median of SAMPLES * 20 calculations; budget 5 ms
@@ -38,7 +41,8 @@ from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 # navigation began; for each Enter in an input, the time to the last result's change and to the
 # start of the frame that paints it.
 PROBE = """
-window.benchmark = {usable: null, calculations: []};
+window.benchmark = {usable: null, parsed: null, calculations: []};
+document.addEventListener('DOMContentLoaded', () => { benchmark.parsed = performance.now(); });
 // The document has no <html> element yet when this runs: watch the whole document for it.
 new MutationObserver((changes, observer) => {
     if (document.documentElement && document.documentElement.dataset.ready) {
@@ -99,16 +103,27 @@ def transfer(site):
     return rows
 
 
+# The least page that takes a key: one input, no script, no style.
+REFERENCE = '<!doctype html><html lang="ru"><meta charset="utf-8"><title>Ввод</title><input aria-label="Ввод">\n'
+
+
 def usable(site, samples):
-    """Navigation to ready, in ms: first visits (fresh profile), then visits again (the worker's)."""
-    first, again = [], []
-    server = Server(site)
+    """Navigation to ready, in ms: first visits (fresh profile), then visits again (the worker's),
+    each just after the same visit of the reference page, which is ready once parsed."""
+    first, again, reference_first, reference_again = [], [], [], []
+    folder = tempfile.mkdtemp(prefix="telescope-bench-site-")
+    shutil.copytree(site, folder, dirs_exist_ok=True)
+    Path(folder, "reference.html").write_text(REFERENCE, encoding="utf-8")
+    server = Server(folder)
     try:
         for _ in range(samples):
             driver, profile = browser("ru", WIDE)
             try:
                 driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
-                for visit in (first, again):
+                for visit, reference in ((first, reference_first), (again, reference_again)):
+                    driver.get(server.url + "reference.html")
+                    WebDriverWait(driver, 15).until(lambda d: d.execute_script("return benchmark.parsed"))
+                    reference.append(driver.execute_script("return benchmark.parsed"))
                     driver.get(server.url)
                     WebDriverWait(driver, 15).until(lambda d: d.execute_script("return benchmark.usable"))
                     visit.append(driver.execute_script("return benchmark.usable"))
@@ -119,7 +134,8 @@ def usable(site, samples):
                 shutil.rmtree(profile, ignore_errors=True)
     finally:
         server.stop()
-    return first, again
+        shutil.rmtree(folder, ignore_errors=True)
+    return first, again, reference_first, reference_again
 
 
 def calculate(site, runs):
@@ -153,12 +169,16 @@ def main():
     for path, size, compressed in rows:
         print(f"  {path:28} {size:9,} B {compressed:9,} B gzip")
     total = sum(compressed for _, _, compressed in rows)
-    print(f"  {'all':28} {sum(size for _, size, _ in rows):9,} B {total:9,} B gzip   (budget 204,800 B)")
+    print(f"  {'all':28} {sum(size for _, size, _ in rows):9,} B {total:9,} B gzip   (budget 102,400 B)")
 
-    first, again = usable(site, samples)
+    first, again, reference_first, reference_again = usable(site, samples)
     print(f"usable after navigation, median of {samples}: first visit {statistics.median(first):.1f} ms "
           f"(min {min(first):.1f}, max {max(first):.1f}), again under the service worker "
           f"{statistics.median(again):.1f} ms (min {min(again):.1f}, max {max(again):.1f})   (budget 500 ms)")
+    print(f"  a page of one input and no script, visited just before each: first visit "
+          f"{statistics.median(reference_first):.1f} ms, again {statistics.median(reference_again):.1f} ms; "
+          f"the page takes {statistics.median(first) / statistics.median(reference_first):.2f}x and "
+          f"{statistics.median(again) / statistics.median(reference_again):.2f}x that   (goal within 3x)")
 
     runs = samples * 20
     times = calculate(site, runs)

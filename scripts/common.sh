@@ -122,7 +122,9 @@ fuzz_runs() {
 # itself, then where a new user meets it: before the core has loaded, from a link, without the
 # asynchronous clipboard, on a large screen; then its drawing), which hold its texts and its drawing
 # to what the default build's native core writes (build/tests/web/page_texts and page_drawing) and its
-# accessibility to axe-core, installed from npm by the committed lock file; then its benchmark once
+# accessibility to axe-core, installed from npm by the committed lock file; its offline copy through
+# a sequence of builds and uploads (test_offline.py), the site's files (test_site.py) and Lighthouse's
+# audits (test_audits.py, npm too, its performance score printed, not judged); then its benchmark once
 # (one sample of each figure, none judged), so that it fails the run the day it breaks. Run with
 # Debian's Python, whose selenium package the tests use.
 web_tests() {
@@ -137,5 +139,9 @@ web_tests() {
     done
     /usr/bin/python3 "$root/tests/web/test_drawing.py" "$root/build-web/site" "$root/build/tests/web/page_drawing" \
         "$root/tests/web/node_modules/axe-core/axe.min.js" || return 1
+    /usr/bin/python3 "$root/tests/web/test_site.py" "$root/build-web/site" || return 1
+    /usr/bin/python3 "$root/tests/web/test_offline.py" "$root/build-web/site" || return 1
+    /usr/bin/python3 "$root/tests/web/test_audits.py" "$root/build-web/site" \
+        "$root/tests/web/node_modules/.bin/lighthouse" || return 1
     SAMPLES=1 /usr/bin/python3 "$root/bench/web-bench.py" "$root/build-web/site"
 }

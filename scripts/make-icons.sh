@@ -2,13 +2,14 @@
 # Renders the program icon's PNGs from its SVG. The 32 x 32 one is the window's own image: 16 colours
 # of the classic palette (one of them transparent), reduced without dithering so that it stays crisp.
 # The generated files are committed; the build never runs this.
-# Installs what it needs: librsvg2-bin (rsvg-convert), imagemagick (convert), python3.
+# Installs what it needs: librsvg2-bin (rsvg-convert), imagemagick (convert), pngquant, zopfli
+# (zopflipng), python3.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 id=org.telescopecalc.TelescopeCalculator
 icons=$root/data/icons/hicolor
 svg=$icons/scalable/apps/$id.svg
-bash "$root/scripts/install-deps.sh" librsvg2-bin imagemagick python3
+bash "$root/scripts/install-deps.sh" librsvg2-bin imagemagick pngquant zopfli python3
 
 for size in 48 64 128 256; do
   mkdir -p "$icons/${size}x$size/apps"
@@ -63,6 +64,13 @@ for size in 192 512; do
 done
 rsvg-convert -w 408 -h 408 "$svg" |
   convert png:- -background '#d4d0c8' -gravity center -extent 512x512 -strip "$web/icon-maskable-512.png"
+# The page's first visit downloads all three: the drawing's few flat colours and their smoothed
+# edges fit a palette with no visible change (pngquant at 90 % or better), stored as small as
+# deflate allows (zopflipng), a third of the full-colour files.
+for name in icon-192 icon-512 icon-maskable-512; do
+  pngquant --quality=90-100 --speed 1 --strip --force --output "$web/$name.png" "$web/$name.png"
+  zopflipng -y -m "$web/$name.png" "$web/$name.png" >/dev/null
+done
 echo "make-icons: wrote $web/icon-{192,512,maskable-512}.png"
 
 # The same 32 x 32 image as XPM, which the program compiles in as its window icon: Qt reads XPM

@@ -231,11 +231,11 @@ MaskedEdit::KeyPress Describe(std::string_view key, bool shift, bool ctrl, bool 
 
 extern "C" {
 
-// Reads the separator from the browser, keeps the application title, and puts the window's initial
-// texts into the inputs.
+// Keeps the application title and puts the window's initial texts into the inputs. The separator is
+// read later (PageReadSeparator): the browser's number format costs its first caller some 10 ms, a
+// quarter of the page's start, and nothing but a result needs it.
 EMSCRIPTEN_KEEPALIVE void PageStart(const char *title)
 {
-    calc::RefreshDecimalSeparator();
     Form().title = title;
     for (Field field : calc::kInputFields)
         Form().inputs[Index(field)].SetText(calc::InitialText(field));
@@ -259,9 +259,9 @@ EMSCRIPTEN_KEEPALIVE int PageCaret(int field) { return Input(field) ? Input(fiel
 
 // A key pressed in an input: 0 when the field leaves it to the page (Tab, plain Enter, Esc with
 // nothing to undo, Alt combinations), 1 when the field took it and acted, 2 when it is a copy, cut
-// or paste, which the browser's clipboard event then brings to PageCopy, PageCut or PagePaste, 3
-// when it took it and refused the character it types: where the window beeps, and at the end
-// position, where the window is silent but a fourth character is lost all the same.
+// or paste, which the browser's clipboard event then brings to PageCopy or PageCut, or its paste's
+// input event to PageInput, 3 when it took it and refused the character it types: where the window
+// beeps, and at the end position, where the window is silent but a fourth character is lost all the same.
 EMSCRIPTEN_KEEPALIVE int PageKey(int field, const char *key, int shift, int ctrl, int alt)
 {
     MaskedEdit *edit = Input(field);
@@ -286,9 +286,10 @@ EMSCRIPTEN_KEEPALIVE int PageKey(int field, const char *key, int shift, int ctrl
 }
 
 // An input event the browser is about to make (InputEvent.inputType and its data), for what comes
-// without a key: an on-screen keyboard, handwriting, dictation. Returns 1 when the field acted on it
-// by its rules, 3 when it refused a character typed so (as PageKey's 3), 0
-// for an edit the field does not make (the page then lets none happen).
+// without a key (an on-screen keyboard, handwriting, dictation) and for a paste, which the page lets
+// through to here, where it is applied by the field's paste rule. Returns 1 when the field acted on it
+// by its rules, 3 when it refused a character typed so (as PageKey's 3), 0 for an edit the field does
+// not make (the page then lets none happen).
 EMSCRIPTEN_KEEPALIVE int PageInput(int field, const char *inputType, const char *data)
 {
     MaskedEdit *edit = Input(field);
@@ -315,11 +316,6 @@ EMSCRIPTEN_KEEPALIVE int PageInput(int field, const char *inputType, const char 
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void PagePaste(int field, const char *text)
-{
-    if (MaskedEdit *edit = Input(field))
-        edit->Paste(CodePoints(text));
-}
 EMSCRIPTEN_KEEPALIVE const char *PageCopy(int field) { return Answer(Input(field) ? Input(field)->CopiedText() : ""); }
 EMSCRIPTEN_KEEPALIVE const char *PageCut(int field) { return Answer(Input(field) ? Input(field)->Cut() : ""); }
 
@@ -348,9 +344,21 @@ EMSCRIPTEN_KEEPALIVE int PageEdit(int field, const char *text, int anchor, int c
     return edit != nullptr && edit->Edit(CodePoints(text), {anchor, caret}) ? 1 : 0;
 }
 
+// Reads the decimal separator from the browser, once: the page asks when it is idle after its
+// start, and the first calculation, should it come first.
+EMSCRIPTEN_KEEPALIVE void PageReadSeparator()
+{
+    static bool read = false;
+    if (!read) {
+        calc::RefreshDecimalSeparator();
+        read = true;
+    }
+}
+
 // Runs the calculation over the page's fields; answers with what it did (see the top of the file).
 EMSCRIPTEN_KEEPALIVE const char *PageCalculate()
 {
+    PageReadSeparator();
     Form().Calculate();
     return Answer(Form().log);
 }

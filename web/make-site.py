@@ -8,12 +8,22 @@ the page show one text from one home:
   {{name:edDB:Label11}}    what a screen reader names the field edDB with the unit Label11 shows
                            ({{name:edOO:}} for none), as the core composes it: the names tool, the
                            core built for node, is asked once for all of them
-  {{title}} {{credit}} {{address}} {{address/}} {{theme}}  settings of the build
+  {{title}} {{credit}} {{address}} {{address/}} {{theme}} {{theme-dark}}  settings of the build
+  {{build}}                the build's id, the one its service worker names its cache by
 Every control the page places (data-place="Name") gets its place and size from the form, as CSS
-custom properties (numbers of the window's pixels) that the style sheet's wide layout scales. The service worker's cache is named by a
-digest of every file it keeps, so that a new build replaces the old cache as a whole.
+custom properties (numbers of the window's pixels) that the style sheet's wide layout scales.
+
+Every file the page loads is then named by a digest of its content (style.css -> style.1a2b3c4d5e6f.css)
+and each reference to it in the other files rewritten: a page can only ever load the files of its own
+build, even from a host halfway through an upload. Only index.html and sw.js keep their names (the
+addresses a visitor and the browser ask for). The service worker gets the whole list, each file with
+its digest for the browser to check (integrity), and the build's id; every text file gets a gzip copy
+beside it (name.gz) for hosts that serve those. Whatever file the steps above put into the site is
+taken in: nothing is listed twice.
 """
 import argparse
+import base64
+import gzip
 import hashlib
 import html
 import json
@@ -24,8 +34,18 @@ import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-# The window's background colour (the classic button face), the page's theme colour.
+# The window's background colour (the classic button face), the page's theme colour, and the style
+# sheet's face colour in dark mode (--face), the browser's toolbar there.
 THEME = "#d4d0c8"
+THEME_DARK = "#2b2b2b"
+
+# The files that keep their names: the page's address and the worker's, which the browser asks for
+# by name on every update check.
+FIXED = ("index.html", "sw.js")
+# Text, which a host should send compressed (the core too: it shrinks to a third).
+COMPRESSED = (".html", ".css", ".js", ".svg", ".webmanifest", ".wasm")
+# Files whose text may name other files of the site.
+TEXT = (".html", ".css", ".js", ".svg", ".webmanifest")
 
 
 def read_form(path):
@@ -68,16 +88,23 @@ def field_names(template, controls, names_tool):
     return json.loads(run.stdout)
 
 
-def fill(template, controls, settings, names=None):
+def json_text(text):
+    """The text as it stands inside a JSON string: '"' -> '\\"', '\\' -> '\\\\'."""
+    return json.dumps(text, ensure_ascii=False)[1:-1]
+
+
+def fill(template, controls, settings, names=None, escape=html.escape):
+    """The template with its {{...}} filled, each value escaped once for where it stands (HTML by
+    default; json_text for the manifest)."""
     def replace(match):
         key = match.group(1)
         if key.startswith("name:"):
-            return html.escape(names[key.split(":")[1]])
+            return escape(names[key.split(":")[1]])
         if key.startswith("text:"):
-            return html.escape(text_of(controls, key.split(":", 1)[1]))
+            return escape(text_of(controls, key.split(":", 1)[1]))
         if key not in settings:
             sys.exit(f"make-site: no setting {key}")
-        return html.escape(settings[key])
+        return escape(settings[key])
 
     return re.sub(r"\{\{([^}]+)\}\}", replace, template)
 
@@ -96,9 +123,10 @@ def places(page, controls):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("web", "form", "icons", "script", "out", "title", "credit", "address", "version", "node",
+    for option in ("web", "form", "icons", "script", "out", "title", "credit", "address", "node",
                    "names-tool", "font"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--copy", nargs="*", default=[], help="files of the web folder the site takes as they are")
     args = parser.parse_args()
     # Node 18 and later have emscripten 3.1.6's loader fetch a .wasm file as from a web address,
     # which fails; the tool carries its .wasm inside (SINGLE_FILE), and the flag keeps node from
@@ -108,7 +136,7 @@ def main():
     controls = read_form(args.form)
     address = args.address if args.address.endswith("/") else args.address + "/"
     settings = {"title": args.title, "credit": args.credit, "address": args.address, "address/": address,
-                "theme": THEME}
+                "theme": THEME, "theme-dark": THEME_DARK, "build": BUILD_MARK}
 
     if out.exists():
         shutil.rmtree(out)
@@ -126,20 +154,85 @@ def main():
     for name in ("icon-192.png", "icon-512.png", "icon-maskable-512.png"):
         shutil.copyfile(icons / "web" / name, out / name)
     shutil.copyfile(Path(args.font), out / "tahoma.woff2")
-    manifest = fill((web / "manifest.webmanifest.in").read_text(encoding="utf-8"), controls,
-                    {key: value.replace('"', '\\"') for key, value in settings.items()})
+    for name in args.copy:
+        shutil.copyfile(web / name, out / name)
+    manifest = fill((web / "manifest.webmanifest.in").read_text(encoding="utf-8"), controls, settings,
+                    escape=json_text)
     json.loads(manifest)  # a manifest that does not parse is no manifest
     (out / "manifest.webmanifest").write_text(manifest, encoding="utf-8")
 
-    # Everything the page needs offline, the page itself as "./" so that it opens from a sub-path.
-    kept = sorted(path.name for path in out.iterdir())
-    digest = hashlib.sha256()
-    for name in kept:
-        digest.update(name.encode() + b"\0" + (out / name).read_bytes())
+    name_by_digest(out)
+    build = build_id(out)
+    page = (out / "index.html").read_text(encoding="utf-8").replace(BUILD_MARK, build)
+    (out / "index.html").write_text(page, encoding="utf-8")
+    files = [("./" if path.name == "index.html" else path.name, integrity(path.read_bytes()))
+             for path in sorted(out.iterdir())]
     worker = (web / "sw.js.in").read_text(encoding="utf-8")
-    worker = worker.replace("@CACHE@", json.dumps(f"telescope-{args.version}-{digest.hexdigest()[:16]}"))
-    worker = worker.replace("@FILES@", json.dumps(["./"] + [name for name in kept if name != "index.html"]))
+    worker = worker.replace("@BUILD@", json.dumps(build)).replace("@FILES@", "[\n" + ",\n".join(json.dumps(f) for f in files) + "\n]")
     (out / "sw.js").write_text(worker, encoding="utf-8")
+    for path in sorted(out.iterdir()):
+        if path.suffix in COMPRESSED:
+            # mtime 0: the same site gives the same bytes.
+            (out / (path.name + ".gz")).write_bytes(gzip.compress(path.read_bytes(), 9, mtime=0))
+
+
+# Where index.html names its build (<html data-build>), filled in once every other file is final.
+BUILD_MARK = "@BUILD@"
+
+
+def references(text, names):
+    """The names of the site's files that the text refers to, each as a whole name in quotes, in
+    parentheses or after a slash: "style.css", url(tahoma.woff2), ./icon.svg."""
+    return {name for name in names if re.search(reference_pattern(name), text)}
+
+
+def reference_pattern(name):
+    return r"(?<=[\"'(/])" + re.escape(name) + r"(?=[\"')?#])"
+
+
+def name_by_digest(out):
+    """Renames every file but index.html and sw.js to carry its content's digest, each file only
+    once the files it refers to have their final names, so that a file's digest covers what it
+    loads: a new core gives the script that loads it a new name too."""
+    pending = {path.name for path in out.iterdir() if path.name not in FIXED}
+    renamed = {}
+    while pending:
+        ready = []
+        for name in sorted(pending):
+            path = out / name
+            if path.suffix in TEXT and references(path.read_text(encoding="utf-8"), pending - {name}):
+                continue
+            ready.append(name)
+        if not ready:
+            sys.exit(f"make-site: the files {sorted(pending)} refer to each other in a circle")
+        for name in ready:
+            path = out / name
+            digest = hashlib.sha256(path.read_bytes()).hexdigest()[:12]
+            final = f"{path.stem}.{digest}{path.suffix}"
+            path.rename(out / final)
+            renamed[name] = final
+            pending.discard(name)
+        for path in out.iterdir():
+            if path.suffix not in TEXT:
+                continue
+            text = original = path.read_text(encoding="utf-8")
+            for name in ready:
+                text = re.sub(reference_pattern(name), renamed[name], text)
+            if text != original:
+                path.write_text(text, encoding="utf-8")
+
+
+def build_id(out):
+    """A digest of the whole site (index.html as it is before it carries the id)."""
+    digest = hashlib.sha256()
+    for path in sorted(out.iterdir()):
+        digest.update(path.name.encode() + b"\0" + path.read_bytes() + b"\0")
+    return digest.hexdigest()[:16]
+
+
+def integrity(data):
+    """The Subresource Integrity value that the browser checks a response against."""
+    return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
 
 
 if __name__ == "__main__":

@@ -91,7 +91,9 @@
             // 0: the page's (Tab, Enter, which submits the form); 2: the clipboard event follows.
         });
         // What comes without a key (an on-screen keyboard, handwriting, dictation, a drop) follows
-        // the same rules; anything else the browser would do to the text is not let happen.
+        // the same rules, and so does a paste: its clipboard event is let through (a page that
+        // cancels it is one that refuses pastes) and its text is applied here by the field's paste
+        // rule. Anything else the browser would do to the text is not let happen.
         input.addEventListener('beforeinput', event => {
             // Enter in a one-line input inserts nothing: it submits the form, which calculates.
             if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
@@ -129,12 +131,6 @@
             const text = call('PageCut', 'string', ['number'], [n]);
             if (text)
                 event.clipboardData.setData('text/plain', text);
-            render(input);
-        });
-        input.addEventListener('paste', event => {
-            takeSelection(input);
-            event.preventDefault();
-            call('PagePaste', null, ['number', 'string'], [n, event.clipboardData.getData('text/plain')]);
             render(input);
         });
         input.addEventListener('drop', event => event.preventDefault());
@@ -474,9 +470,9 @@
     // eslint-disable-next-line no-undef
     TelescopeCore().then(module => {
         start(module);
-        // The copy for offline use only once the page is usable, so that it does not compete with it.
-        if ('serviceWorker' in navigator)
-            navigator.serviceWorker.register('sw.js').catch(() => {});
+        // Once the page takes keys: the browser's number format is slow to ask the first time.
+        const idle = window.requestIdleCallback || (task => setTimeout(task, 0));
+        idle(() => call('PageReadSeparator', null, [], []));
     }, () => {
         // Not silent: the controls stay disabled, and the status line says why.
         status.textContent = status.dataset.failed;

@@ -344,7 +344,9 @@ class DrawingTest(unittest.TestCase):
         texts.add(self.native(",", None)["sentence"])
         missing = driver.execute_async_script("""
             const [texts, done] = arguments;
-            const face = new FontFace('PageFontUnderTest', 'url(tahoma.woff2)');
+            // The file by the name its build gave it (its digest in it), as the page preloads it.
+            const file = document.querySelector('link[rel="preload"][as="font"]').href;
+            const face = new FontFace('PageFontUnderTest', `url(${file})`);
             face.load().then(loaded => {
                 document.fonts.add(loaded);
                 const context = document.createElement('canvas').getContext('2d');

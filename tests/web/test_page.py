@@ -300,9 +300,12 @@ class PageTest(unittest.TestCase):
                     elif kind == "home":
                         self.press(driver, Keys.HOME)
                     elif kind == "paste":
+                        # The input event a paste brings, after its clipboard event, which the
+                        # page lets through.
                         driver.execute_script("""
                             const data = new DataTransfer(); data.setData('text/plain', arguments[1]);
-                            arguments[0].dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));""",
+                            arguments[0].dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertFromPaste',
+                                dataTransfer: data, bubbles: true, cancelable: true}));""",
                                               driver.find_element(By.ID, "edDB"), data)
                     else:
                         driver.execute_script(
@@ -511,7 +514,7 @@ class PageTest(unittest.TestCase):
         self.wait_ready(driver)
         driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0](true))")
         self.assertEqual(driver.execute_async_script(
-            "caches.keys().then(arguments[0])"), [self.cache_name()], "one cache, this build's")
+            "caches.keys().then(arguments[0])"), [self.cache_name(server.url)], "one cache, this build's")
         server.stop()
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
@@ -541,12 +544,13 @@ class PageTest(unittest.TestCase):
         self.wait_calculations(driver, 1)
         self.assertEqual(driver.find_element(By.ID, "edPZV").get_attribute("value"), "8.6")
 
-    def cache_name(self):
+    def cache_name(self, scope):
+        """The cache the site's worker keeps its build in at that scope."""
         with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as worker:
             for line in worker:
-                if line.startswith("const CACHE = "):
-                    return json.loads(line[len("const CACHE = "):].rstrip().rstrip(";"))
-        self.fail("sw.js names no cache")
+                if line.startswith("const BUILD = "):
+                    return f"telescope-calculator {scope} " + json.loads(line[len("const BUILD = "):].rstrip().rstrip(";"))
+        self.fail("sw.js names no build")
 
     def test_manifest_makes_it_installable(self):
         driver = self.open()

@@ -11,6 +11,7 @@ import functools
 import http.server
 import importlib.util
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -61,15 +62,16 @@ SERVE = load_module(os.path.join(test_page.ROOT, "web", "serve.py"), "serve")
 
 
 class HeldCoreServer:
-    """The site as web/serve.py serves it, but telescope.wasm held back until release() (a slow
-    network), or never found (missing=True: a half-finished upload)."""
+    """The site as web/serve.py serves it, but the core (telescope.wasm, named by its digest as
+    telescope.<digest>.wasm) held back until release() (a slow network), or never found
+    (missing=True: a half-finished upload)."""
 
     def __init__(self, folder, missing=False):
         released = self.released = threading.Event()
 
         class Handler(SERVE.Handler):
             def do_GET(self):
-                if self.path.split("?")[0].endswith("/telescope.wasm"):
+                if re.search(r"/telescope(\.[0-9a-f]+)?\.wasm$", self.path.split("?")[0]):
                     if missing:
                         self.send_error(404)
                         return
