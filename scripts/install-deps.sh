@@ -19,7 +19,7 @@ else
     libmpfr-dev
     xvfb xauth
     clang libclang-rt-14-dev
-    dpkg-dev file appstream desktop-file-utils
+    dpkg-dev file appstream desktop-file-utils lintian xdotool
     locales
     # The web page and its browser tests: the core to WebAssembly, a headless browser driven from
     # Debian's Python, and npm for axe-core.

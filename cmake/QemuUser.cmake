@@ -1,0 +1,11 @@
+# Running the programs of a cross build for Linux on another processor here: every test program
+# starts under qemu-user in the target's root (cmake/LinuxCross.cmake), so that ctest runs them as it
+# runs the native ones. No binfmt registration is assumed, so a test that starts a program of the
+# build itself finds this same wrapper in TELESCOPE_TEST_EMULATOR (tests/support/ChildProcess.h).
+find_program(TELESCOPE_QEMU ${TELESCOPE_QEMU_NAME} REQUIRED NO_CMAKE_FIND_ROOT_PATH
+             DOC "qemu-user for ${TELESCOPE_DEBIAN_ARCH} (Debian's qemu-user)")
+set(TELESCOPE_TARGET_RUN ${CMAKE_BINARY_DIR}/run-on-target)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/run-on-target.sh.in ${TELESCOPE_TARGET_RUN} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TELESCOPE_TARGET_RUN})

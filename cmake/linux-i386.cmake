@@ -1,0 +1,6 @@
+# Cross-building for Debian's i386 with Debian's cross compiler; cmake/LinuxCross.cmake says how.
+set(TELESCOPE_DEBIAN_ARCH i386)
+set(TELESCOPE_CROSS_TRIPLE i686-linux-gnu)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(TELESCOPE_QEMU_NAME qemu-i386)
+include(${CMAKE_CURRENT_LIST_DIR}/LinuxCross.cmake)
