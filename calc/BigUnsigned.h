@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PowersOfTen.h"
+#include "Wide.h"
 
 #include <cassert>
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
         std::uint64_t carry = addend;
         for (int i = 0; i < size_; ++i) {
             // limb * factor + carry <= (2^64 - 1)^2 + 2^64 - 1 < 2^128
-            const unsigned __int128 product = static_cast<unsigned __int128>(limbs_[i]) * factor + carry;
+            const Wide product = Wide{limbs_[i]} * factor + carry;
             limbs_[i] = static_cast<std::uint64_t>(product);
             carry = static_cast<std::uint64_t>(product >> 64);
         }
@@ -170,8 +171,8 @@ std::uint64_t DivideSmallQuotient(BigUnsigned<Capacity> &dividend, const BigUnsi
     const std::uint64_t topA = dividend.Top64(shiftA), topB = divisor.Top64(shiftB);
     const int scale = shiftA - shiftB; // 0 <= scale <= 64 for a quotient in [1, 2^64)
     assert(scale >= 0 && scale <= 64);
-    const unsigned __int128 ratio = (static_cast<unsigned __int128>(topA) << 64) / topB; // < 2^65
-    const unsigned __int128 estimate = ratio >> (64 - scale);
+    const Wide ratio = (Wide{topA} << 64) / topB; // < 2^65
+    const Wide estimate = ratio >> (64 - scale);
     std::uint64_t quotient = estimate > UINT64_MAX ? UINT64_MAX : static_cast<std::uint64_t>(estimate);
 
     Big product(divisor);

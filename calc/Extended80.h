@@ -14,6 +14,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "Wide.h"
+
 namespace calc::extended80 {
 
 inline constexpr std::uint16_t kSignMask = 0x8000;
@@ -54,7 +56,6 @@ inline constexpr Fields kDefaultNaN{kIntegerBit | kQuietBit, kSignMask | kExpone
 // Precondition: numerator > 0, 0 < denominator < 2^63.
 constexpr Fields NearestToRatio(std::uint64_t numerator, std::uint64_t denominator)
 {
-    using Wide = unsigned __int128;
     // numerator * 2^shift / denominator lies in (2^62, 2^64) for this shift, and in [2^63, 2^64)
     // after one more doubling where it falls below 2^63; its integer part is then the significand.
     // The dividend has at most 64 + 63 bits.

@@ -12,9 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Wide.h"
+
 namespace calc::software::fixed {
 
-using Wide = unsigned __int128;
+using calc::Wide;
 
 template <std::size_t M>
 using Limbs = std::array<std::uint64_t, M>;

@@ -5,6 +5,7 @@
 #include "Extended80.h"
 #include "NumberText.h"
 #include "PowersOfTen.h"
+#include "Wide.h"
 
 #include <cassert>
 #include <cstdint>
@@ -41,12 +42,12 @@ constexpr int kMaxSmallDivisionExponent = powers::kMaxFivePower;
 // Where a remainder lies against half of its divisor.
 enum class Rest { Zero, BelowHalf, Half, AboveHalf };
 
-Rest CompareWithHalf(unsigned __int128 remainder, unsigned __int128 divisor)
+Rest CompareWithHalf(Wide remainder, Wide divisor)
 {
     // Both below 2^127 here, so doubling cannot overflow.
     if (remainder == 0)
         return Rest::Zero;
-    const unsigned __int128 twice = remainder * 2;
+    const Wide twice = remainder * 2;
     return twice < divisor ? Rest::BelowHalf : twice == divisor ? Rest::Half : Rest::AboveHalf;
 }
 
@@ -82,14 +83,14 @@ struct Quotient {
 
 // v = m * 2^e divided by 10^q, for |q| <= 27, exactly in 128-bit integers. The quotient is known to
 // lie in [10^17, 10^19), which bounds every intermediate below.
-static_assert(static_cast<unsigned __int128>(powers::kInteger[19]) * powers::kFive[kMaxSmallDivisionExponent] <
-                  static_cast<unsigned __int128>(1) << 126,
+static_assert(Wide{powers::kInteger[19]} * powers::kFive[kMaxSmallDivisionExponent] <
+                  Wide{1} << 126,
               "10^19 * 5^27, the largest dividend of a division by 5^q, is below 2^126");
 Quotient DivideSmall(std::uint64_t m, int e, int q)
 {
     const int s = e - q; // v / 10^q = m * 2^s / 5^q
     if (q <= 0) {
-        const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * powers::kFive[static_cast<std::size_t>(-q)];
+        const Wide scaled = Wide{m} * powers::kFive[static_cast<std::size_t>(-q)];
         if (s >= 0) {
             // scaled >= m >= 2^63 and the quotient is below 10^19 < 2^64: no room for a shift.
             assert(s == 0);
@@ -97,17 +98,17 @@ Quotient DivideSmall(std::uint64_t m, int e, int q)
         }
         // scaled < 2^127 and the quotient >= 2^56, so -s <= 71.
         const int shift = -s;
-        const unsigned __int128 divisor = static_cast<unsigned __int128>(1) << shift;
+        const Wide divisor = Wide{1} << shift;
         return {static_cast<std::uint64_t>(scaled >> shift), CompareWithHalf(scaled & (divisor - 1), divisor)};
     }
     const std::uint64_t five = powers::kFive[static_cast<std::size_t>(q)];
     if (s >= 0) {
         // The dividend is below 10^19 * 5^27 < 2^126.
-        const unsigned __int128 dividend = static_cast<unsigned __int128>(m) << s;
+        const Wide dividend = Wide{m} << s;
         return {static_cast<std::uint64_t>(dividend / five), CompareWithHalf(dividend % five, five)};
     }
     // v >= 10^(q + 17) with v < 2^(e + 64) gives -s < 8: the divisor stays below 2^71.
-    const unsigned __int128 divisor = static_cast<unsigned __int128>(five) << -s;
+    const Wide divisor = Wide{five} << -s;
     return {static_cast<std::uint64_t>(m / divisor), CompareWithHalf(m % divisor, divisor)};
 }
 

@@ -1,6 +1,7 @@
 #include "SoftwareArithmetic.h"
 
 #include "ArithmeticFaults.h"
+#include "Wide.h"
 
 #include <compare>
 #include <utility>
@@ -9,7 +10,6 @@ namespace calc::software {
 namespace {
 
 using namespace extended80;
-using Wide = unsigned __int128;
 
 // In the 64 bits below a significand's last place: half a unit of that place.
 constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;

@@ -80,7 +80,9 @@ private:
 };
 
 static_assert(std::endian::native == std::endian::little, "the x87's memory layout is little-endian");
-static_assert(std::is_trivially_copyable_v<Extended> && sizeof(Extended) == 16);
+// The x87's ten bytes, then the padding that the significand's alignment adds: 16 bytes in all
+// where a 64-bit integer is aligned to 8 (x86-64, ARM), 12 on 32-bit x86, which aligns it to 4.
+static_assert(std::is_trivially_copyable_v<Extended> && sizeof(Extended) >= 10);
 // The significand's lowest byte first, the sign and exponent from the ninth byte on. (The builtin
 // behind std::bit_cast, which the standard library of some WebAssembly toolchains lacks.)
 static_assert(__builtin_bit_cast(std::array<unsigned char, sizeof(Extended)>,

@@ -9,6 +9,7 @@
 #include "LongDouble.h"
 #include "NumberText.h"
 #include "TestSupport.h"
+#include "Wide.h"
 
 #include <QTest>
 
@@ -192,14 +193,14 @@ ReadingCase DrawReading(ReadingSource source, std::mt19937_64 &random, char sepa
         // An odd n with n * 5^x in [2^64, 2^65): n * 10^x = (n * 5^x) * 2^x needs 65 significant
         // bits, the last one set, so it lies halfway between two extended numbers.
         const int x = 1 + static_cast<int>(random() % 20);
-        unsigned __int128 five = 1;
+        calc::Wide five = 1;
         for (int i = 0; i < x; ++i)
             five *= 5;
-        const unsigned __int128 low = ((static_cast<unsigned __int128>(1) << 64) + five - 1) / five;
-        const unsigned __int128 high = (static_cast<unsigned __int128>(1) << 65) / five; // exclusive
+        const calc::Wide low = ((calc::Wide{1} << 64) + five - 1) / five;
+        const calc::Wide high = (calc::Wide{1} << 65) / five; // exclusive
         std::uint64_t odd = static_cast<std::uint64_t>(low + random() % static_cast<std::uint64_t>(high - low));
         odd |= 1;
-        if (static_cast<unsigned __int128>(odd) * five >= static_cast<unsigned __int128>(1) << 65)
+        if (calc::Wide{odd} * five >= calc::Wide{1} << 65)
             odd -= 2;
         return Shape(random, odd, x, separator);
     }

@@ -11,6 +11,7 @@
 #include "ExtendedQtTest.h"
 #include "SoftwareArithmetic.h"
 #include "TestSupport.h"
+#include "Wide.h"
 #include "X87Arithmetic.h"
 
 #include <QTest>
@@ -215,10 +216,10 @@ private:
             // A sum S of 65 significant bits, the last set, split into a (S with its low j bits
             // cleared, at most 64 bits left) and b (those j bits): a + b = S lies halfway between
             // two neighbours. Sub gets -b.
-            const unsigned __int128 sum = static_cast<unsigned __int128>(Bits() | kIntegerBit) << 1 | 1;
+            const calc::Wide sum = calc::Wide{Bits() | kIntegerBit} << 1 | 1;
             const int j = 1 + Below(64);
             const std::uint64_t high = static_cast<std::uint64_t>(sum >> j);
-            const std::uint64_t low = static_cast<std::uint64_t>(sum & ((static_cast<unsigned __int128>(1) << j) - 1));
+            const std::uint64_t low = static_cast<std::uint64_t>(sum & ((calc::Wide{1} << j) - 1));
             const int power = 200 + Below(kMaxFiniteField - 400) - kExponentBias - 64; // S * 2^power is normal
             const bool negative = Coin();
             Fields a{}, b{};
@@ -264,8 +265,8 @@ private:
             }
             // q = 2^64 + qLow, so q * d = d * 2^64 + qLow * d: 128 or 129 bits, the top 64 kept.
             const std::uint64_t qLow = Bits() | 1, d = Bits() | kIntegerBit;
-            const unsigned __int128 lowProduct = static_cast<unsigned __int128>(qLow) * d;
-            const unsigned __int128 product = (static_cast<unsigned __int128>(d) << 64) + lowProduct;
+            const calc::Wide lowProduct = calc::Wide{qLow} * d;
+            const calc::Wide product = (calc::Wide{d} << 64) + lowProduct;
             const bool carry = product < lowProduct;
             std::uint64_t top = carry ? kIntegerBit | static_cast<std::uint64_t>(product >> 65)
                                       : static_cast<std::uint64_t>(product >> 64);
