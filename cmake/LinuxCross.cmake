@@ -8,7 +8,7 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${TELESCOPE_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${TELESCOPE_CROSS_TRIPLE}-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE ${TELESCOPE_CROSS_TRIPLE})
+set(CMAKE_LIBRARY_ARCHITECTURE ${TELESCOPE_MULTIARCH})
 
 # The toolchain file is read again for every check CMake compiles; the root is found once, and
 # then passed on to the checks through the environment.
@@ -21,7 +21,7 @@ if(NOT TELESCOPE_SYSROOT)
                     COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX REPLACE ".*\n" "" TELESCOPE_SYSROOT "${sysroot_output}")
 endif()
-if(NOT EXISTS ${TELESCOPE_SYSROOT}/usr/lib/${TELESCOPE_CROSS_TRIPLE})
+if(NOT EXISTS ${TELESCOPE_SYSROOT}/usr/lib/${TELESCOPE_MULTIARCH})
     message(FATAL_ERROR "No ${TELESCOPE_DEBIAN_ARCH} root at \"${TELESCOPE_SYSROOT}\" (scripts/cross-sysroot.sh ${TELESCOPE_DEBIAN_ARCH} makes one).")
 endif()
 set(ENV{TELESCOPE_SYSROOT} ${TELESCOPE_SYSROOT})
