@@ -6,6 +6,7 @@
 #include "DecimalReader.h"
 #include "DecimalReading.h"
 #include "HalfwayPoints.h"
+#include "LongDouble.h"
 
 #include <benchmark/benchmark.h>
 

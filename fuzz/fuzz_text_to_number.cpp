@@ -132,10 +132,10 @@ void CheckReading(std::string_view text, char separator)
             Fail("invalid text accepted", text, separator);
         return;
     }
-    const long double reference = exact::NearestExtended(scanned.digits, scanned.x);
+    const long double reference = exact::ValueOf(exact::NearestExtended(scanned.digits, scanned.x));
     // N below 10^4932 is within the range; only a longer one needs a look.
     const bool integerBeyondRange =
-        scanned.integerDigits > 4932 && std::isinf(exact::NearestExtended(scanned.digits, scanned.trailing));
+        scanned.integerDigits > 4932 && std::isinf(exact::ValueOf(exact::NearestExtended(scanned.digits, scanned.trailing)));
     if (rejected) {
         if (!std::isinf(reference) && !integerBeyondRange)
             Fail("valid text rejected", text, separator);
@@ -156,7 +156,7 @@ void CheckDigitReading(const std::string &digits, std::int64_t exponent, std::st
 {
     const calc::extended80::Fields read = calc::ReadDecimalExactly(digits, exponent);
     const exact::Bits library = exact::BitsOf(platform::ReadDecimal(digits, exponent));
-    const exact::Bits reference = exact::BitsOf(exact::NearestExtended(digits, exponent));
+    const exact::Bits reference = exact::NearestExtended(digits, exponent);
     if (read.significand != library.significand || read.signExponent != library.signExponent)
         Fail("exact digit reading differs from the C library's reader (exponent " + std::to_string(exponent) + ")",
              text, '.');

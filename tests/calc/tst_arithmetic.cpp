@@ -4,11 +4,11 @@
 #include "ArithmeticState.h"
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
+#include "ExactDecimal.h"
+#include "ExtendedLiterals.h"
 #include "ExtendedQtTest.h"
-#include "LongDouble.h"
 #include "PowersOfTen.h"
 #include "TestSupport.h"
-#include "X87.h"
 
 #include <QTest>
 
@@ -17,7 +17,7 @@
 #include <functional>
 
 using namespace calc;
-using testsupport::Ext;
+using namespace testsupport::literals;
 
 namespace {
 using Operation = std::function<Extended()>;
@@ -40,15 +40,15 @@ private slots:
     {
         if (!testsupport::ArithmeticIsX87())
             QSKIP("the software arithmetic has no control word: its mode is in its code");
-        QCOMPARE(x87::ControlWord(), kArithmeticControlWord);
+        QVERIFY(testsupport::ArithmeticModeIntact());
     }
 
     void modeIsRoundToNearestExtended()
     {
         // Ties go to the even significand: 1 + 2^-64 lies halfway between 1 and its successor.
-        const Extended halfUlp = Ext(0x1p-64L);
+        const Extended halfUlp = 0x1p-64_x;
         QCOMPARE(Add(1, halfUlp), Extended(1));
-        QCOMPARE(Add(Ext(1 + 0x1p-63L), halfUlp), Ext(1 + 0x1p-62L));
+        QCOMPARE(Add(0x1.0000000000000002p0_x, halfUlp), 0x1.0000000000000004p0_x);
         // 1/3 rounded to 64 bits, times 3, is 1 + 2^-65 exactly before rounding: 1 to nearest.
         QCOMPARE(Mul(Div(1, 3), 3), Extended(1));
     }
@@ -72,7 +72,7 @@ private slots:
             << "EInvalidOp" << invalid;
         QTest::newRow("max * 2") << Operation([] { return Mul(kMax, 2); }) << "EOverflow" << overflow;
         QTest::newRow("max + max") << Operation([] { return Add(kMax, kMax); }) << "EOverflow" << overflow;
-        QTest::newRow("max / 0.5") << Operation([] { return Div(kMax, Ext(0.5L)); }) << "EOverflow" << overflow;
+        QTest::newRow("max / 0.5") << Operation([] { return Div(kMax, 0.5_x); }) << "EOverflow" << overflow;
     }
 
     void faults()
@@ -123,31 +123,29 @@ private slots:
     void logarithmIsOneRoundingOfTheExactValue()
     {
         // 5 * log10(20) + 2.1, to 18 digits 8.60514997831990598; the last bit decides the 15th digit.
-        const Extended magnitude = Add(Mul(5, Log10(20)), Ext(2.1L));
-        char text[32];
-        std::snprintf(text, sizeof text, "%.14Le", testsupport::LongDoubleOf(magnitude));
-        QCOMPARE(QString(text), QString("8.60514997831991e+00"));
+        const Extended magnitude = Add(Mul(5, Log10(20)), 2.1_x);
+        QCOMPARE(exact::GeneralText(testsupport::BitsOf(magnitude), 15, 0, '.'), std::string("8.60514997831991"));
         QCOMPARE(Log10(100), Extended(2));
     }
 
-    // The constants the core builds from fields are the numbers the compiler reads from the same
-    // decimal literals (correctly rounded): a fraction rounded to nearest, and exact powers of ten.
+    // The constants the core builds from fields are the numbers nearest to the same decimal literals
+    // (as the exact reference reads them) or the same quotients (as the arithmetic rounds them): a
+    // fraction rounded to nearest, and exact powers of ten.
     void constantsAreTheNearestNumbers_data()
     {
         QTest::addColumn<calc::extended80::Fields>("built");
         QTest::addColumn<calc::extended80::Fields>("literal");
         using calc::extended80::NearestToRatio;
-        using testsupport::FieldsOfLongDouble;
-        QTest::newRow("2.1, the limiting magnitude's constant") << NearestToRatio(21, 10) << FieldsOfLongDouble(2.1L);
-        QTest::newRow("0.1 rounds up") << NearestToRatio(1, 10) << FieldsOfLongDouble(0.1L);
-        QTest::newRow("100 / 3") << NearestToRatio(100, 3) << FieldsOfLongDouble(100.0L / 3);
-        QTest::newRow("2 / 3, a tie-free round up") << NearestToRatio(2, 3) << FieldsOfLongDouble(2.0L / 3);
-        QTest::newRow("2^64 - 1, exact") << NearestToRatio(~0ULL, 1) << FieldsOfLongDouble(18446744073709551615.0L);
-        QTest::newRow("2^-62, exact") << NearestToRatio(1, 1ULL << 62) << FieldsOfLongDouble(0x1p-62L);
-        QTest::newRow("10^0") << powers::kExtendedFields[0] << FieldsOfLongDouble(1.0L);
-        QTest::newRow("10^19, the last below 2^64") << powers::kExtendedFields[19] << FieldsOfLongDouble(1e19L);
-        QTest::newRow("10^20") << powers::kExtendedFields[20] << FieldsOfLongDouble(1e20L);
-        QTest::newRow("10^27, the last exact") << powers::kExtendedFields[27] << FieldsOfLongDouble(1e27L);
+        QTest::newRow("2.1, the limiting magnitude's constant") << NearestToRatio(21, 10) << FieldsOf(2.1_x);
+        QTest::newRow("0.1 rounds up") << NearestToRatio(1, 10) << FieldsOf(0.1_x);
+        QTest::newRow("100 / 3") << NearestToRatio(100, 3) << FieldsOf(Div(100, 3));
+        QTest::newRow("2 / 3, a tie-free round up") << NearestToRatio(2, 3) << FieldsOf(Div(2, 3));
+        QTest::newRow("2^64 - 1, exact") << NearestToRatio(~0ULL, 1) << FieldsOf(18446744073709551615.0_x);
+        QTest::newRow("2^-62, exact") << NearestToRatio(1, 1ULL << 62) << FieldsOf(0x1p-62_x);
+        QTest::newRow("10^0") << powers::kExtendedFields[0] << FieldsOf(1.0_x);
+        QTest::newRow("10^19, the last below 2^64") << powers::kExtendedFields[19] << FieldsOf(1e19_x);
+        QTest::newRow("10^20") << powers::kExtendedFields[20] << FieldsOf(1e20_x);
+        QTest::newRow("10^27, the last exact") << powers::kExtendedFields[27] << FieldsOf(1e27_x);
     }
 
     void constantsAreTheNearestNumbers()

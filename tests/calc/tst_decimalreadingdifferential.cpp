@@ -9,6 +9,7 @@
 #include "DecimalReading.h"
 #include "ExactDecimal.h"
 #include "HalfwayPoints.h"
+#include "LongDouble.h"
 #include "TestSupport.h"
 
 #include <QTest>

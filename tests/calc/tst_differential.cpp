@@ -6,7 +6,7 @@
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
-#include "LongDouble.h"
+#include "ExtendedLiterals.h"
 #include "NumberText.h"
 #include "TestSupport.h"
 #include "Wide.h"
@@ -36,12 +36,36 @@ enum class Source {
     LayoutBoundaries, // near 0.0001 and 10^P, where fixed turns into scientific notation
 };
 
+using exact::Bits;
+
 constexpr std::uint64_t kTenTo17 = 100000000000000000ULL;
 
-long double Parse(const std::string &decimal) { return std::strtold(decimal.c_str(), nullptr); }
+// The value with its sign set, or left as it is.
+Bits Signed(Bits value, bool negative)
+{
+    if (negative)
+        value.signExponent |= exact::kSignBit;
+    return value;
+}
+
+Bits Negated(Bits value)
+{
+    value.signExponent ^= exact::kSignBit;
+    return value;
+}
+
+// The extended number nearest to a decimal literal with an optional sign, by the exact reference.
+Bits Parse(const std::string &decimal)
+{
+    const bool negative = decimal[0] == '-';
+    return Signed(testsupport::LiteralBits(negative ? decimal.substr(1) : decimal), negative);
+}
 
 // The extended number nearest to digits * 10^x.
-long double Nearest(const std::string &digits, int x) { return exact::NearestExtended(digits, x); }
+Bits Nearest(const std::string &digits, int x) { return exact::NearestExtended(digits, x); }
+
+// An integer below 2^64, exactly.
+Bits OfInteger(std::uint64_t n) { return exact::NearestExtended(std::to_string(n), 0); }
 
 std::string RandomDigits(std::mt19937_64 &random, int count)
 {
@@ -51,13 +75,12 @@ std::string RandomDigits(std::mt19937_64 &random, int count)
     return digits;
 }
 
-// A few units in the last place either way.
-long double Nudge(std::mt19937_64 &random, long double value)
+// A few units in the last place either way. Precondition: value is positive and finite.
+Bits Nudge(std::mt19937_64 &random, Bits value)
 {
     const int steps = static_cast<int>(random() % 5) - 2;
-    const long double towards = steps < 0 ? 0.0L : HUGE_VALL;
     for (int i = 0; i < std::abs(steps); ++i)
-        value = std::nextafterl(value, towards);
+        value = steps < 0 ? exact::NextBelow(value) : exact::NextAbove(value);
     return value;
 }
 
@@ -70,18 +93,15 @@ int RandomExponent(std::mt19937_64 &random)
     return static_cast<int>(random() % 9800) - 4900;
 }
 
-long double Draw(Source source, std::mt19937_64 &random)
+Bits Draw(Source source, std::mt19937_64 &random)
 {
     const bool negative = (random() & 1) != 0;
-    const long double sign = negative ? -1.0L : 1.0L;
     switch (source) {
     case Source::WholeRange: {
         exact::Bits bits;
         bits.significand = random() | exact::kIntegerBit;
         bits.signExponent = static_cast<std::uint16_t>(1 + random() % (exact::kExponentMask - 1));
-        if (negative)
-            bits.signExponent |= exact::kSignBit;
-        return exact::ValueOf(bits);
+        return Signed(bits, negative);
     }
     case Source::SpecialPatterns: {
         exact::Bits bits;
@@ -91,40 +111,42 @@ long double Draw(Source source, std::mt19937_64 &random)
         case 2: bits.significand = exact::kIntegerBit; bits.signExponent = exact::kExponentMask; break;
         default: bits.significand = exact::kIntegerBit | (random() >> 1) | 1; bits.signExponent = exact::kExponentMask;
         }
-        if (negative)
-            bits.signExponent |= exact::kSignBit;
-        return exact::ValueOf(bits);
+        return Signed(bits, negative);
     }
     case Source::NearPowersOfTen:
-        return sign * Nudge(random, Nearest("1", (random() & 1) != 0 ? static_cast<int>(random() % 121) - 60
-                                                                       : static_cast<int>(random() % 9863) - 4931));
+        return Signed(Nudge(random, Nearest("1", (random() & 1) != 0 ? static_cast<int>(random() % 121) - 60
+                                                                       : static_cast<int>(random() % 9863) - 4931)),
+                      negative);
     case Source::HalfwayAtKept: {
         const int kept = (random() & 1) != 0 ? 15 : 2;
-        return sign * Nudge(random, Nearest(RandomDigits(random, kept) + "5", RandomExponent(random)));
+        return Signed(Nudge(random, Nearest(RandomDigits(random, kept) + "5", RandomExponent(random))), negative);
     }
     case Source::TieAt18Digits: {
         // q * 10 + 5 (19 digits, odd, below 2^64) and q * 100 + 50 (20 digits, twice an odd number
         // below 2^64) are exact extended numbers that lie halfway between two 18-digit decimals.
         const std::uint64_t q = kTenTo17 + random() % (9 * kTenTo17);
         if ((random() & 1) != 0)
-            return sign * static_cast<long double>(q * 10 + 5);
+            return Signed(OfInteger(q * 10 + 5), negative);
         const std::uint64_t small = kTenTo17 + random() % (26 * kTenTo17 / 10);
-        return sign * 2.0L * static_cast<long double>(small * 50 + 25);
+        Bits twice = OfInteger(small * 50 + 25);
+        ++twice.signExponent; // times 2
+        return Signed(twice, negative);
     }
     case Source::CarryToNewDigit: {
         static const int kept[] = {2, 15, 18};
         const int nines = kept[random() % 3];
-        return sign * Nudge(random, Nearest(std::string(static_cast<std::size_t>(nines), '9') + "5",
-                                            RandomExponent(random)));
+        return Signed(Nudge(random, Nearest(std::string(static_cast<std::size_t>(nines), '9') + "5",
+                                            RandomExponent(random))),
+                      negative);
     }
     case Source::LayoutBoundaries: {
         static const char *const boundaries[] = {"1e-4", "9.5e-5", "99.5", "100", "9.5", "10",
                                                  "999999999999999.5", "1e15", "1e17", "1e18"};
-        const long double near = Parse(boundaries[random() % std::size(boundaries)]);
-        return sign * Nudge(random, near);
+        const Bits near = Parse(boundaries[random() % std::size(boundaries)]);
+        return Signed(Nudge(random, near), negative);
     }
     }
-    return 0;
+    return {};
 }
 
 enum class ReadingSource {
@@ -208,16 +230,25 @@ ReadingCase DrawReading(ReadingSource source, std::mt19937_64 &random, char sepa
     return {};
 }
 
-// The ten bytes of the value: tells -0 from 0.
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
-
-// 21 significant digits, by the C library: QString::asprintf would narrow a long double to a double,
-// which turns most of the range into 0 or inf and raises the flags of that conversion.
-QString DecimalText(long double value)
+// 18 significant digits by the exact reference, and the fields, which tell -0 from 0.
+QString DecimalText(Bits value)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.21Lg", value);
-    return QString::fromLatin1(text);
+    return QString::asprintf("%s (%04x:%016llx)", exact::GeneralText(value, 18, 0, '.').c_str(), value.signExponent,
+                             static_cast<unsigned long long>(value.significand));
+}
+
+// Where long double is the x87's format (x86), the C library reads extended numbers too.
+constexpr bool kLongDoubleIsX87 =
+    std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384;
+Bits ReadByCLibrary(const std::string &decimal)
+{
+    const long double value = std::strtold(decimal.c_str(), nullptr);
+    unsigned char bytes[10] = {};
+    std::memcpy(bytes, &value, std::min(sizeof value, sizeof bytes));
+    Bits bits;
+    std::memcpy(&bits.significand, bytes, 8);
+    std::memcpy(&bits.signExponent, bytes + 8, 2);
+    return bits;
 }
 
 struct Configuration {
@@ -227,7 +258,7 @@ struct Configuration {
 
 } // namespace
 
-Q_DECLARE_METATYPE(long double)
+Q_DECLARE_METATYPE(exact::Bits)
 Q_DECLARE_METATYPE(Source)
 Q_DECLARE_METATYPE(ReadingSource)
 
@@ -271,14 +302,13 @@ private slots:
         int mismatches = 0;
         QString firstMismatches;
         for (int i = 0; i < count; ++i) {
-            const long double value = Draw(source, random);
-            const exact::Bits bits = exact::BitsOf(value);
+            const Bits bits = Draw(source, random);
             const char separator = (i & 1) != 0 ? ',' : '.';
             SetDecimalSeparator(separator);
             const Configuration configurations[] = {{15, 0}, {2, 4}, {2 + i % 17, i % 5}};
             for (const Configuration &c : configurations) {
-                const std::string expected = exact::GeneralText(value, c.precision, c.digits, separator);
-                const std::string actual = NumberToText(testsupport::Ext(value), c.precision, c.digits);
+                const std::string expected = exact::GeneralText(bits, c.precision, c.digits, separator);
+                const std::string actual = NumberToText(testsupport::FromBits(bits), c.precision, c.digits);
                 ++totalCases_;
                 if (actual == expected)
                     continue;
@@ -286,7 +316,7 @@ private slots:
                     firstMismatches += QString::asprintf("\n  %04x:%016llx (%s) at (%d, %d): \"%s\", expected \"%s\"",
                                                          bits.signExponent,
                                                          static_cast<unsigned long long>(bits.significand),
-                                                         qPrintable(DecimalText(value)), c.precision, c.digits,
+                                                         qPrintable(DecimalText(bits)), c.precision, c.digits,
                                                          actual.c_str(), expected.c_str());
             }
             if (testsupport::FaultsPending() || !testsupport::ArithmeticModeIntact())
@@ -327,15 +357,15 @@ private slots:
         for (int i = 0; i < count; ++i) {
             const char separator = (i & 1) != 0 ? ',' : '.';
             const ReadingCase c = DrawReading(source, random, separator);
-            const long double magnitude = exact::NearestExtended(std::to_string(c.n), c.x);
-            const bool beyondRange = std::isinf(magnitude);
-            const long double expected = c.negative ? -magnitude : magnitude;
+            const Bits magnitude = exact::NearestExtended(std::to_string(c.n), c.x);
+            const bool beyondRange = magnitude.BiasedExponent() == exact::kExponentMask;
+            const Bits expected = Signed(magnitude, c.negative);
             SetDecimalSeparator(separator);
-            long double actual = 0;
+            Bits actual;
             QString failure;
             bool refused = false;
             try {
-                actual = testsupport::LongDoubleOf(TextToNumber(c.text));
+                actual = testsupport::BitsOf(TextToNumber(c.text));
             } catch (const EConvertError &error) {
                 refused = true;
                 if (!beyondRange)
@@ -346,7 +376,7 @@ private slots:
                 QFAIL(qPrintable("floating-point state disturbed by \"" + QString::fromStdString(c.text) + "\""));
             if (beyondRange && !refused)
                 failure = DecimalText(actual) + ", expected the conversion error";
-            else if (!refused && !SameBits(actual, expected))
+            else if (!refused && !(actual == expected))
                 failure = DecimalText(actual) + ", expected " + DecimalText(expected);
             ++checked;
             ++totalCases_;
@@ -388,7 +418,7 @@ private slots:
         QFETCH(QString, decimal);
         QFETCH(QString, at15);
         QFETCH(QString, at2);
-        const long double value = Parse(decimal.toStdString());
+        const Bits value = Parse(decimal.toStdString());
         QCOMPARE(QString::fromStdString(exact::GeneralText(value, 15, 0, '.')), at15);
         QCOMPARE(QString::fromStdString(exact::GeneralText(value, 2, 4, '.')), at2);
     }
@@ -397,33 +427,33 @@ private slots:
     // the long ones by their first and last digits and their number.
     void modelExpandsExactly_data()
     {
-        QTest::addColumn<long double>("value");
+        QTest::addColumn<Bits>("value");
         QTest::addColumn<QString>("head");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<int>("count");
         QTest::addColumn<qint64>("exponent");
-        QTest::newRow("0.375 is three digits") << 0.375L << "375" << "375" << 3 << qint64(-3);
-        QTest::newRow("2^64 - 1") << 18446744073709551615.0L << "18446744073709551615" << "18446744073709551615" << 20
+        QTest::newRow("0.375 is three digits") << Parse("0.375") << "375" << "375" << 3 << qint64(-3);
+        QTest::newRow("2^64 - 1") << OfInteger(18446744073709551615ULL) << "18446744073709551615" << "18446744073709551615" << 20
                                   << qint64(0);
-        QTest::newRow("10^27 is exact") << 1e27L << "1" << "1" << 1 << qint64(27);
+        QTest::newRow("10^27 is exact") << Parse("1e27") << "1" << "1" << 1 << qint64(27);
         QTest::newRow("0.1 carries its binary error")
-            << 0.1L << "1000000000000000000013552527156068805425093160010874271392822265625"
+            << Parse("0.1") << "1000000000000000000013552527156068805425093160010874271392822265625"
             << "1000000000000000000013552527156068805425093160010874271392822265625" << 67 << qint64(-67);
-        QTest::newRow("2 / 3") << testsupport::LongDoubleOf(Div(2, 3)) << "6666666666666666666847367028747584072334575466811656951904296875"
+        QTest::newRow("2 / 3") << testsupport::BitsOf(Div(2, 3)) << "6666666666666666666847367028747584072334575466811656951904296875"
                                << "6666666666666666666847367028747584072334575466811656951904296875" << 64
                                << qint64(-64);
-        QTest::newRow("largest value") << std::numeric_limits<long double>::max() << "118973149535723176502126385303"
+        QTest::newRow("largest value") << Bits{~std::uint64_t{0}, 0x7FFE} << "118973149535723176502126385303"
                                        << "41955208681198977024" << 4932 << qint64(1);
-        QTest::newRow("smallest normal") << std::numeric_limits<long double>::min() << "336210314311209350626267781732"
+        QTest::newRow("smallest normal") << Bits{exact::kIntegerBit, 1} << "336210314311209350626267781732"
                                          << "39440250396728515625" << 11451 << qint64(-16382);
-        QTest::newRow("smallest subnormal") << std::numeric_limits<long double>::denorm_min()
+        QTest::newRow("smallest subnormal") << Bits{1, 0}
                                             << "364519953188247460252840593361" << "79953479766845703125" << 11495
                                             << qint64(-16445);
     }
 
     void modelExpandsExactly()
     {
-        QFETCH(long double, value);
+        QFETCH(Bits, value);
         QFETCH(QString, head);
         QFETCH(QString, tail);
         QFETCH(int, count);
@@ -434,14 +464,14 @@ private slots:
         QCOMPARE(digits.right(tail.size()), tail);
         QCOMPARE(digits.size(), count);
         QCOMPARE(qint64(decimal.exponent), exponent);
-        QCOMPARE(QString::fromStdString(exact::ExactDecimal(-value).digits), digits);
+        QCOMPARE(QString::fromStdString(exact::ExactDecimal(Negated(value)).digits), digits);
     }
 
     void modelReadsKnownValues_data()
     {
         QTest::addColumn<QString>("digits");
         QTest::addColumn<int>("x");
-        QTest::addColumn<QString>("decimal"); // read by the C library, correctly rounded
+        QTest::addColumn<QString>("decimal"); // read by the C library, correctly rounded (x86)
         QTest::newRow("2.1") << "21" << -1 << "2.1";
         QTest::newRow("33.3333333333333") << "333333333333333" << -13 << "33.3333333333333";
         // 2^65 + 18 lies halfway between 2^65 + 16 and 2^65 + 20, 2^65 + 38 between 2^65 + 36 and + 40.
@@ -465,11 +495,13 @@ private slots:
 
     void modelReadsKnownValues()
     {
+        if constexpr (!kLongDoubleIsX87)
+            QSKIP("the C library's long double is not the x87's format here: it cannot read an extended number");
         QFETCH(QString, digits);
         QFETCH(int, x);
         QFETCH(QString, decimal);
-        const long double value = exact::NearestExtended(digits.toStdString(), x);
-        QVERIFY(SameBits(value, Parse(decimal.toStdString())));
+        QCOMPARE(DecimalText(exact::NearestExtended(digits.toStdString(), x)),
+                 DecimalText(ReadByCLibrary(decimal.toStdString())));
     }
 
     // Halfway between two subnormals: (2k + 1) * 2^-16446, written out in full from the smallest
@@ -487,7 +519,7 @@ private slots:
     {
         QFETCH(int, halves);
         QFETCH(int, units);
-        const exact::Decimal smallest = exact::ExactDecimal(std::numeric_limits<long double>::denorm_min());
+        const exact::Decimal smallest = exact::ExactDecimal(Bits{1, 0});
         std::string digits = smallest.digits;
         unsigned carry = 0;
         for (std::size_t i = digits.size(); i-- > 0;) {
@@ -496,8 +528,8 @@ private slots:
             carry = product / 10;
         }
         digits.insert(0, std::to_string(carry));
-        const long double value = exact::NearestExtended(digits, smallest.exponent - 1);
-        QVERIFY(SameBits(value, exact::ValueOf(exact::Bits{static_cast<std::uint64_t>(units), 0})));
+        QCOMPARE(DecimalText(exact::NearestExtended(digits, smallest.exponent - 1)),
+                 DecimalText(Bits{static_cast<std::uint64_t>(units), 0}));
     }
 
     void modelRoundsTiesAt18DigitsToEven_data()
@@ -514,7 +546,7 @@ private slots:
     {
         QFETCH(quint64, integer);
         QFETCH(quint64, digits);
-        const exact::Digits18 decimal = exact::EighteenDigits(static_cast<long double>(integer));
+        const exact::Digits18 decimal = exact::EighteenDigits(OfInteger(integer));
         QCOMPARE(QString::fromStdString(decimal.digits), QString::number(digits));
         QCOMPARE(decimal.x, integer >= 9999999999999999950ULL ? 19 : 18);
     }

@@ -6,13 +6,14 @@
 #include "Errors.h"
 #include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
+#include "ExtendedLiterals.h"
 #include "ExtendedQtTest.h"
-#include "LongDouble.h"
 #include "NumberText.h"
-#include "X87.h"
+#include "X87.h" // the arithmetic mode's control word, for the rows of x87StateIsLeftClean
 
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -27,12 +28,42 @@
 #include <string>
 
 using namespace calc;
-using testsupport::Ext;
+using namespace testsupport::literals;
 
 namespace {
 
-// The ends of the range and the NaNs, as long double, which holds them bit for bit (LongDouble.h).
-using Limits = std::numeric_limits<long double>;
+// The ends of the range and the NaNs, by their fields; the NaNs are those of the x87's long double.
+struct Limits {
+    static Extended max() { return FromFields(extended80::kLargestFinite); }
+    static Extended min() { return FromFields(extended80::kSmallestNormal); }
+    static Extended denorm_min() { return FromFields(extended80::kSmallestSubnormal); }
+    static Extended infinity() { return FromFields(extended80::kPositiveInfinity); }
+    static Extended quiet_NaN() { return FromFields({extended80::kIntegerBit | extended80::kQuietBit, extended80::kExponentMask}); }
+    static Extended signaling_NaN()
+    {
+        return FromFields({extended80::kIntegerBit | extended80::kQuietBit >> 1, extended80::kExponentMask});
+    }
+};
+
+// The extended number next below a positive finite x.
+Extended NextBelow(Extended x)
+{
+    extended80::Fields fields = FieldsOf(x);
+    if (fields.significand == extended80::kIntegerBit && fields.ExponentField() > extended80::kMinNormalField)
+        return FromFields({~std::uint64_t{0}, static_cast<std::uint16_t>(fields.signExponent - 1)});
+    --fields.significand;
+    return FromFields(fields);
+}
+
+// Where long double is the x87's format (x86), the C library's printf writes extended numbers too.
+constexpr bool kLongDoubleIsX87 =
+    std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384;
+long double LongDoubleOf(Extended value)
+{
+    long double number = 0;
+    std::memcpy(&number, &value, std::min(sizeof number, std::size_t{10}));
+    return number;
+}
 using Conversion = std::function<std::string()>;
 
 const std::string kErrorTail = "' is not a valid floating point value";
@@ -74,19 +105,13 @@ std::string ReadResult(const std::string &text)
 // the software arithmetic).
 unsigned X87Flags() { return testsupport::ArithmeticFlags(); }
 
-void LoadControlWord(unsigned short word)
-{
-    x87::ClearFlags();
-    x87::LoadControlWord(word);
-}
-
 #ifdef _WIN32
 // MinGW-w64's own printf, which knows the 80-bit format; it follows the C run-time's locale, which
 // stays "C" here but inside globalLocaleChangesNothing.
 std::string PrintfDigits(Extended value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", testsupport::LongDoubleOf(value));
+    std::snprintf(buffer, sizeof buffer, "%.17Le", LongDoubleOf(value));
     return buffer;
 }
 #else
@@ -102,7 +127,7 @@ std::string PrintfDigits(Extended value)
 {
     const locale_t previous = uselocale(CLocale());
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", testsupport::LongDoubleOf(value));
+    std::snprintf(buffer, sizeof buffer, "%.17Le", LongDoubleOf(value));
     uselocale(previous);
     return buffer;
 }
@@ -128,7 +153,7 @@ Extended ReferenceRead(const std::string &text, char separator)
     }
     if (i < text.size() && text[i] != ' ')
         exponent += std::strtoll(text.c_str() + i + 1, nullptr, 10); // "" and "+" give 0
-    const Extended magnitude = Ext(exact::NearestExtended(digits, exponent));
+    const Extended magnitude = testsupport::FromBits(exact::NearestExtended(digits, exponent));
     return negative ? -magnitude : magnitude;
 }
 
@@ -221,38 +246,38 @@ private slots:
         const Both table[] = {
             {"100 / 3", Div(100, 3), "33.3333333333333", "33"},
             {"7 / 100", Div(7, 100), "0.07", "0.07"},
-            {"0.0049", Ext(0.0049L), "0.0049", "0.0049"},
-            {"8.60515", Ext(8.60515L), "8.60515", "8.6"},
-            {"5 log10(20) + 2.1", Add(Mul(5, Log10(20)), Ext(2.1L)), "8.60514997831991", "8.6"},
-            {"17.1", Ext(17.1L), "17.1", "17"},
-            {"99.96 rounds into 100 at two digits", Ext(99.96L), "99.96", "1E0002"},
-            {"0.00001", Ext(0.00001L), "1E-5", "1E-0005"},
-            {"0.000001", Ext(0.000001L), "1E-6", "1E-0006"},
-            {"18 digits", Ext(123456789012345678.0L), "1.23456789012346E17", "1.2E0017"},
-            {"10^15 is scientific at 15", Ext(1e15L), "1E15", "1E0015"},
-            {"zero", Ext(0.0L), "0", "0"},
-            {"negative zero", Ext(-0.0L), "0", "0"},
-            {"0.0001 is fixed", Ext(0.0001L), "0.0001", "0.0001"},
-            {"0.000049 is scientific", Ext(0.000049L), "4.9E-5", "4.9E-0005"},
-            {"15 digits fixed", Ext(123456789012345.0L), "123456789012345", "1.2E0014"},
-            {"rounds up into 10^15", Ext(999999999999999.5L), "1E15", "1E0015"},
+            {"0.0049", 0.0049_x, "0.0049", "0.0049"},
+            {"8.60515", 8.60515_x, "8.60515", "8.6"},
+            {"5 log10(20) + 2.1", Add(Mul(5, Log10(20)), 2.1_x), "8.60514997831991", "8.6"},
+            {"17.1", 17.1_x, "17.1", "17"},
+            {"99.96 rounds into 100 at two digits", 99.96_x, "99.96", "1E0002"},
+            {"0.00001", 0.00001_x, "1E-5", "1E-0005"},
+            {"0.000001", 0.000001_x, "1E-6", "1E-0006"},
+            {"18 digits", 123456789012345678.0_x, "1.23456789012346E17", "1.2E0017"},
+            {"10^15 is scientific at 15", 1e15_x, "1E15", "1E0015"},
+            {"zero", 0.0_x, "0", "0"},
+            {"negative zero", -0.0_x, "0", "0"},
+            {"0.0001 is fixed", 0.0001_x, "0.0001", "0.0001"},
+            {"0.000049 is scientific", 0.000049_x, "4.9E-5", "4.9E-0005"},
+            {"15 digits fixed", 123456789012345.0_x, "123456789012345", "1.2E0014"},
+            {"rounds up into 10^15", 999999999999999.5_x, "1E15", "1E0015"},
             {"2 / 3", Div(2, 3), "0.666666666666667", "0.67"},
-            {"negative", Ext(-4.405L), "-4.405", "-4.4"},
-            {"99.5 goes away from zero", Ext(99.5L), "99.5", "1E0002"},
-            {"99.4", Ext(99.4L), "99.4", "99"},
-            {"100", Ext(100.0L), "100", "1E0002"},
-            {"123", Ext(123.0L), "123", "1.2E0002"},
-            {"0.125 halfway", Ext(0.125L), "0.125", "0.13"},
-            {"0.145 below halfway, halfway in 18 digits", Ext(0.145L), "0.145", "0.15"},
-            {"0.5000000000000005 likewise", Ext(0.5000000000000005L), "0.500000000000001", "0.5"},
-            {"10^100", Ext(1e100L), "1E100", "1E0100"},
-            {"-1.5e-300", Ext(-1.5e-300L), "-1.5E-300", "-1.5E-0300"},
+            {"negative", -4.405_x, "-4.405", "-4.4"},
+            {"99.5 goes away from zero", 99.5_x, "99.5", "1E0002"},
+            {"99.4", 99.4_x, "99.4", "99"},
+            {"100", 100.0_x, "100", "1E0002"},
+            {"123", 123.0_x, "123", "1.2E0002"},
+            {"0.125 halfway", 0.125_x, "0.125", "0.13"},
+            {"0.145 below halfway, halfway in 18 digits", 0.145_x, "0.145", "0.15"},
+            {"0.5000000000000005 likewise", 0.5000000000000005_x, "0.500000000000001", "0.5"},
+            {"10^100", 1e100_x, "1E100", "1E0100"},
+            {"-1.5e-300", -1.5e-300_x, "-1.5E-300", "-1.5E-0300"},
             // The layout follows the value after both roundings.
-            {"0.00009996 rounds up to 0.0001", Ext(0.00009996L), "9.996E-5", "0.0001"},
-            {"just below 0.0001", Ext(std::nextafter(0.0001L, 0.0L)), "0.0001", "0.0001"},
-            {"largest value", Ext(Limits::max()), "1.18973149535723E4932", "1.2E4932"},
-            {"smallest normal value", Ext(Limits::min()), "3.36210314311209E-4932", "3.4E-4932"},
-            {"negative smallest normal", Ext(-Limits::min()), "-3.36210314311209E-4932", "-3.4E-4932"},
+            {"0.00009996 rounds up to 0.0001", 0.00009996_x, "9.996E-5", "0.0001"},
+            {"just below 0.0001", NextBelow(0.0001_x), "0.0001", "0.0001"},
+            {"largest value", Limits::max(), "1.18973149535723E4932", "1.2E4932"},
+            {"smallest normal value", Limits::min(), "3.36210314311209E-4932", "3.4E-4932"},
+            {"negative smallest normal", -Limits::min(), "-3.36210314311209E-4932", "-3.4E-4932"},
         };
         for (const Both &row : table) {
             QTest::addRow("%s, 15/0", row.name) << row.value << 15 << 0 << std::string(row.at15);
@@ -261,25 +286,25 @@ private slots:
 
         // The first rounding, seen whole at precision 18.
         QTest::newRow("largest below 1 carries into a 19th digit")
-            << Ext(std::nextafter(1.0L, 0.0L)) << 18 << 0 << std::string("1");
+            << NextBelow(1.0_x) << 18 << 0 << std::string("1");
         QTest::newRow("19-digit tie keeps the even digit")
-            << Ext(1000000000000000005.0L) << 18 << 0 << std::string("1E18");
+            << 1000000000000000005.0_x << 18 << 0 << std::string("1E18");
         QTest::newRow("19-digit tie rounds an odd digit up")
-            << Ext(1000000000000000015.0L) << 18 << 0 << std::string("1.00000000000000002E18");
+            << 1000000000000000015.0_x << 18 << 0 << std::string("1.00000000000000002E18");
         QTest::newRow("just above a tie rounds up")
-            << Ext(1000000000000000006.0L) << 18 << 0 << std::string("1.00000000000000001E18");
-        QTest::newRow("2^63") << Ext(0x1p63L) << 18 << 0 << std::string("9.22337203685477581E18");
+            << 1000000000000000006.0_x << 18 << 0 << std::string("1.00000000000000001E18");
+        QTest::newRow("2^63") << 0x1p63_x << 18 << 0 << std::string("9.22337203685477581E18");
         QTest::newRow("1 / 3 in 18 digits") << Div(1, 3) << 18 << 0 << std::string("0.333333333333333333");
-        QTest::newRow("10^17 is fixed at 18") << Ext(1e17L) << 18 << 0 << std::string("100000000000000000");
+        QTest::newRow("10^17 is fixed at 18") << 1e17_x << 18 << 0 << std::string("100000000000000000");
         QTest::newRow("largest value in 18 digits")
-            << Ext(Limits::max()) << 18 << 0 << std::string("1.18973149535723177E4932");
+            << Limits::max() << 18 << 0 << std::string("1.18973149535723177E4932");
         QTest::newRow("smallest normal in 18 digits")
-            << Ext(Limits::min()) << 18 << 4 << std::string("3.36210314311209351E-4932");
+            << Limits::min() << 18 << 4 << std::string("3.36210314311209351E-4932");
 
         // Other precisions and exponent widths, and the clamping of both.
-        QTest::newRow("precision 6, two exponent digits") << Ext(1234567.0L) << 6 << 2 << std::string("1.23457E06");
-        QTest::newRow("three exponent digits") << Ext(1e-5L) << 2 << 3 << std::string("1E-005");
-        QTest::newRow("exponent longer than its width") << Ext(1e100L) << 2 << 2 << std::string("1E100");
+        QTest::newRow("precision 6, two exponent digits") << 1234567.0_x << 6 << 2 << std::string("1.23457E06");
+        QTest::newRow("three exponent digits") << 1e-5_x << 2 << 3 << std::string("1E-005");
+        QTest::newRow("exponent longer than its width") << 1e100_x << 2 << 2 << std::string("1E100");
         QTest::newRow("precision 1 counts as 2") << Div(100, 3) << 1 << 0 << std::string("33");
         QTest::newRow("precision -7 counts as 2") << Div(100, 3) << -7 << 0 << std::string("33");
         QTest::newRow("precision minimum int counts as 2")
@@ -289,26 +314,26 @@ private slots:
             << Div(200, 3) << std::numeric_limits<int>::max() << 0 << std::string("66.6666666666666667");
         QTest::newRow("precision 2 is kept") << Div(100, 3) << 2 << 0 << std::string("33");
         QTest::newRow("precision 18 is kept") << Div(100, 3) << 18 << 0 << std::string("33.3333333333333333");
-        QTest::newRow("exponent digits -1 count as 0") << Ext(1e-5L) << 2 << -1 << std::string("1E-5");
-        QTest::newRow("exponent digits 5 count as 0") << Ext(1e-5L) << 2 << 5 << std::string("1E-5");
+        QTest::newRow("exponent digits -1 count as 0") << 1e-5_x << 2 << -1 << std::string("1E-5");
+        QTest::newRow("exponent digits 5 count as 0") << 1e-5_x << 2 << 5 << std::string("1E-5");
         QTest::newRow("exponent digits minimum int count as 0")
-            << Ext(1e-5L) << 2 << std::numeric_limits<int>::min() << std::string("1E-5");
+            << 1e-5_x << 2 << std::numeric_limits<int>::min() << std::string("1E-5");
         QTest::newRow("exponent digits maximum int count as 0, not 4")
-            << Ext(1e-5L) << 2 << std::numeric_limits<int>::max() << std::string("1E-5");
-        QTest::newRow("exponent digits 4 are kept") << Ext(1e-5L) << 2 << 4 << std::string("1E-0005");
-        QTest::newRow("exponent digits 0 are kept") << Ext(1e100L) << 2 << 0 << std::string("1E100");
+            << 1e-5_x << 2 << std::numeric_limits<int>::max() << std::string("1E-5");
+        QTest::newRow("exponent digits 4 are kept") << 1e-5_x << 2 << 4 << std::string("1E-0005");
+        QTest::newRow("exponent digits 0 are kept") << 1e100_x << 2 << 0 << std::string("1E100");
 
         // Values without digits.
-        const Extended infinity = Ext(Limits::infinity());
+        const Extended infinity = Limits::infinity();
         QTest::newRow("infinity") << infinity << 15 << 0 << std::string("INF");
         QTest::newRow("negative infinity") << -infinity << 2 << 4 << std::string("-INF");
-        QTest::newRow("quiet NaN") << Ext(Limits::quiet_NaN()) << 15 << 0 << std::string("NAN");
-        QTest::newRow("negative NaN has no sign") << Ext(-Limits::quiet_NaN()) << 15 << 0 << std::string("NAN");
-        QTest::newRow("signalling NaN") << Ext(Limits::signaling_NaN()) << 2 << 4 << std::string("NAN");
+        QTest::newRow("quiet NaN") << Limits::quiet_NaN() << 15 << 0 << std::string("NAN");
+        QTest::newRow("negative NaN has no sign") << -Limits::quiet_NaN() << 15 << 0 << std::string("NAN");
+        QTest::newRow("signalling NaN") << Limits::signaling_NaN() << 2 << 4 << std::string("NAN");
         QTest::newRow("pseudo-infinity (no integer bit)") << FromFields({0, 0x7FFF}) << 15 << 0 << std::string("NAN");
         QTest::newRow("unnormal (no integer bit, normal exponent)")
             << FromFields({0x4000000000000000, 0x3FFF}) << 15 << 0 << std::string("NAN");
-        QTest::newRow("smallest subnormal") << Ext(Limits::denorm_min()) << 18 << 0 << std::string("0");
+        QTest::newRow("smallest subnormal") << Limits::denorm_min() << 18 << 0 << std::string("0");
         QTest::newRow("negative largest subnormal")
             << -FromFields({0x7FFFFFFFFFFFFFFF, 0}) << 15 << 0 << std::string("0");
         QTest::newRow("pseudo-subnormal (integer bit, exponent 0)")
@@ -343,47 +368,47 @@ private slots:
         both("leading space", " 20", 20);
         both("leading zeros", "007", 7);
         both("separator last", "5.", 5);
-        both("separator first", ".5", Ext(0.5L));
-        both("plus sign", "+.5", Ext(0.5L));
+        both("separator first", ".5", 0.5_x);
+        both("plus sign", "+.5", 0.5_x);
         both("separator alone", ".", 0);
         both("separator alone with exponent", ".E5", 0);
-        both("all parts with spaces", "  -.5E-2  ", Ext(-0.005L));
+        both("all parts with spaces", "  -.5E-2  ", -0.005_x);
         both("small e", "1e3", 1000);
         both("exponent without digits", "1E", 1);
         both("exponent sign without digits", "1E+", 1);
         both("exponent minus without digits", "1e-", 1);
-        both("a written result is read as shown", "33.3333333333333", Ext(33.3333333333333L));
-        both("near the top of the range", "1E4932", Ext(1E4932L));
+        both("a written result is read as shown", "33.3333333333333", 33.3333333333333_x);
+        both("near the top of the range", "1E4932", 1E4932_x);
         both("far below the smallest subnormal", "1E-4999", 0);
-        both("exponent with leading zeros stops at 450", "1E-00450", Ext(1E-450L));
-        both("exponent 600", "1E600", Ext(1E600L));
-        both("0.1", "0.1", Ext(0.1L));
-        both("2^53 + 1 needs more than a double", "9007199254740993", Ext(9007199254740993.0L));
-        both("19 digits and 10^27", "1234567890123456789E27", Ext(1234567890123456789E27L));
-        both("19 digits and 10^-27", "1234567890123456789E-27", Ext(1234567890123456789E-27L));
-        both("19 digits spread over the separator", "12345678.90123456789", Ext(12345678.90123456789L));
-        both("product halfway, ties to even", "5E27", Ext(5E27L));
-        both("10^45 from an exact integer power", "1E45", Ext(1E45L));
-        both("10^46", "1E46", Ext(1E46L));
-        both("2^64 - 1 exactly", "18446744073709551615", Ext(18446744073709551615.0L));
-        both("2^64 + 1 halfway, ties to even", "18446744073709551617", Ext(18446744073709551617.0L));
-        both("more than 19 digits", "7.00000000000000000000000001", Ext(7.00000000000000000000000001L));
-        both("trailing zeros beyond 19 digits", "1.50000000000000000000000000000", Ext(1.5L));
-        both("largest value", "1.18973149535723176502e4932", Ext(Limits::max()));
-        both("just below overflow rounds to the largest", "1.18973149535723176505e4932", Ext(Limits::max()));
-        both("negative largest", "-1.18973149535723176502E4932", Ext(-Limits::max()));
-        both("smallest normal", "3.36210314311209350626e-4932", Ext(Limits::min()));
-        both("subnormal", "1.5E-4940", Ext(1.5E-4940L));
-        both("smallest subnormal", "3.6451995318824746025e-4951", Ext(Limits::denorm_min()));
-        both("above half the smallest subnormal", "2E-4951", Ext(Limits::denorm_min()));
+        both("exponent with leading zeros stops at 450", "1E-00450", 1E-450_x);
+        both("exponent 600", "1E600", 1E600_x);
+        both("0.1", "0.1", 0.1_x);
+        both("2^53 + 1 needs more than a double", "9007199254740993", 9007199254740993.0_x);
+        both("19 digits and 10^27", "1234567890123456789E27", 1234567890123456789E27_x);
+        both("19 digits and 10^-27", "1234567890123456789E-27", 1234567890123456789E-27_x);
+        both("19 digits spread over the separator", "12345678.90123456789", 12345678.90123456789_x);
+        both("product halfway, ties to even", "5E27", 5E27_x);
+        both("10^45 from an exact integer power", "1E45", 1E45_x);
+        both("10^46", "1E46", 1E46_x);
+        both("2^64 - 1 exactly", "18446744073709551615", 18446744073709551615.0_x);
+        both("2^64 + 1 halfway, ties to even", "18446744073709551617", 18446744073709551617.0_x);
+        both("more than 19 digits", "7.00000000000000000000000001", 7.00000000000000000000000001_x);
+        both("trailing zeros beyond 19 digits", "1.50000000000000000000000000000", 1.5_x);
+        both("largest value", "1.18973149535723176502e4932", Limits::max());
+        both("just below overflow rounds to the largest", "1.18973149535723176505e4932", Limits::max());
+        both("negative largest", "-1.18973149535723176502E4932", -Limits::max());
+        both("smallest normal", "3.36210314311209350626e-4932", Limits::min());
+        both("subnormal", "1.5E-4940", 1.5E-4940_x);
+        both("smallest subnormal", "3.6451995318824746025e-4951", Limits::denorm_min());
+        both("above half the smallest subnormal", "2E-4951", Limits::denorm_min());
         both("below half the smallest subnormal", "1.8E-4951", 0);
         both("N of 4933 digits within range", "1" + std::string(4932, '0') + "E-4932", 1);
         both("a megabyte of leading zeros", std::string(1 << 20, '0') + "1", 1);
         both("a megabyte of spaces around", std::string(1 << 20, ' ') + "42" + std::string(1 << 20, ' '), 42);
         both("a megabyte of fraction zeros", "0." + std::string(1 << 20, '0') + "1", 0);
 
-        QTest::newRow("comma under ','") << std::string("3,5") << ',' << Ext(3.5L);
-        QTest::newRow("any byte as separator") << std::string("3x5") << 'x' << Ext(3.5L);
+        QTest::newRow("comma under ','") << std::string("3,5") << ',' << 3.5_x;
+        QTest::newRow("any byte as separator") << std::string("3x5") << 'x' << 3.5_x;
     }
 
     void reading()
@@ -394,8 +419,7 @@ private slots:
         SetDecimalSeparator(separator);
         const Extended value = TextToNumber(text);
         if (!SameBits(value, expected))
-            QFAIL(qPrintable(QString::asprintf("read %.21Lg, expected %.21Lg", testsupport::LongDoubleOf(value),
-                                               testsupport::LongDoubleOf(expected))));
+            QFAIL(qPrintable(QString::fromStdString("read " + BitsText(value) + ", expected " + BitsText(expected))));
     }
 
     void signOfZero_data()
@@ -550,6 +574,8 @@ private slots:
 
     void firstRoundingAgainstPrintf()
     {
+        if constexpr (!kLongDoubleIsX87)
+            QSKIP("the C library's long double is not the x87's format here: its printf cannot write an extended number");
         QFETCH(bool, nearOne);
         QFETCH(int, count);
         std::mt19937_64 random(nearOne ? 17 : 18);
@@ -591,10 +617,10 @@ private slots:
             try {
                 const Extended read = TextToNumber(text);
                 if (!SameBits(read, reference))
-                    QFAIL(qPrintable(QString("%1 read as %2").arg(text.c_str()).arg(double(testsupport::LongDoubleOf(read)))));
+                    QFAIL(qPrintable(QString("%1 read as %2").arg(text.c_str()).arg(BitsText(read).c_str())));
                 QCOMPARE(NumberToText(read, precision, digits), text);
             } catch (const EConvertError &) {
-                QVERIFY2(std::isinf(testsupport::LongDoubleOf(reference)), text.c_str());
+                QVERIFY2(FieldsOf(reference).ExponentField() == extended80::kExponentMask, text.c_str());
             }
         }
     }
@@ -602,9 +628,9 @@ private slots:
     void largestValueAtFullPrecisionIsRefused()
     {
         // Its 18 digits round up past the largest value plus half a unit.
-        const std::string text = NumberToText(Ext(Limits::max()), 18, 0);
+        const std::string text = NumberToText(Limits::max(), 18, 0);
         QVERIFY_THROWS_EXCEPTION(EConvertError, TextToNumber(text));
-        QCOMPARE(TextToNumber(NumberToText(Ext(Limits::max()), 15, 0)), Ext(1.18973149535723E4932L));
+        QCOMPARE(TextToNumber(NumberToText(Limits::max(), 15, 0)), 1.18973149535723E4932_x);
     }
 
     void separatorChangesBetweenWritingAndReading()
@@ -612,7 +638,7 @@ private slots:
         SetDecimalSeparator(',');
         const std::string written = NumberToText(Div(100, 3), 15, 0);
         QCOMPARE(written, std::string("33,3333333333333"));
-        QCOMPARE(TextToNumber(written), Ext(33.3333333333333L));
+        QCOMPARE(TextToNumber(written), 33.3333333333333_x);
         SetDecimalSeparator('.');
         try {
             TextToNumber(written);
@@ -646,7 +672,7 @@ private slots:
 
     void trimmedFieldTextReads()
     {
-        QCOMPARE(TextToNumber(TrimText("\t 12.5 \r\n")), Ext(12.5L));
+        QCOMPARE(TextToNumber(TrimText("\t 12.5 \r\n")), 12.5_x);
         QVERIFY_THROWS_EXCEPTION(EConvertError, TextToNumber(TrimText("   ")));
     }
 
@@ -670,19 +696,19 @@ private slots:
             std::string expected;
         };
         const Case cases[] = {
-            {"read a rounded quotient", read("33.3333333333333"), BitsText(Ext(33.3333333333333L))},
-            {"read a rounded product", read("123456789E25"), BitsText(Ext(123456789E25L))},
-            {"read through the long path", read("1.5E-300"), BitsText(Ext(1.5E-300L))},
-            {"read a subnormal", read("1.5E-4940"), BitsText(Ext(1.5E-4940L))},
-            {"read an underflow to 0", read("1E-4960"), BitsText(Ext(0.0L))},
+            {"read a rounded quotient", read("33.3333333333333"), BitsText(33.3333333333333_x)},
+            {"read a rounded product", read("123456789E25"), BitsText(123456789E25_x)},
+            {"read through the long path", read("1.5E-300"), BitsText(1.5E-300_x)},
+            {"read a subnormal", read("1.5E-4940"), BitsText(1.5E-4940_x)},
+            {"read an underflow to 0", read("1E-4960"), BitsText(0.0_x)},
             {"refuse an overflow", read("1E4999"), "'1E4999" + kErrorTail},
             {"refuse a huge N", read(std::string(4934, '9')), "'" + std::string(4934, '9') + kErrorTail},
             {"refuse bad syntax", read("1,5"), "'1,5" + kErrorTail},
-            {"write a common value", write(Ext(0.0049L), 15, 0), "0.0049"},
-            {"write the largest value", write(Ext(Limits::max()), 2, 4), "1.2E4932"},
-            {"write the smallest normal", write(Ext(Limits::min()), 18, 0), "3.36210314311209351E-4932"},
-            {"write a signalling NaN", write(Ext(Limits::signaling_NaN()), 15, 0), "NAN"},
-            {"write a subnormal", write(Ext(Limits::denorm_min()), 15, 0), "0"},
+            {"write a common value", write(0.0049_x, 15, 0), "0.0049"},
+            {"write the largest value", write(Limits::max(), 2, 4), "1.2E4932"},
+            {"write the smallest normal", write(Limits::min(), 18, 0), "3.36210314311209351E-4932"},
+            {"write a signalling NaN", write(Limits::signaling_NaN(), 15, 0), "NAN"},
+            {"write a subnormal", write(Limits::denorm_min(), 15, 0), "0"},
         };
         // 0x1372 unmasks invalid operation, zero divide and overflow (bit 6 always reads as set);
         // 0x027F rounds to a 53-bit significand.
@@ -700,10 +726,10 @@ private slots:
         QFETCH(unsigned short, controlWord);
         QFETCH(Conversion, conversion);
         QFETCH(std::string, expected);
-        LoadControlWord(controlWord);
+        testsupport::LoadX87ControlWord(controlWord);
         const std::string result = conversion();
         const unsigned short flags = X87Flags();
-        const unsigned short wordAfter = x87::ControlWord();
+        const unsigned short wordAfter = testsupport::X87ControlWord();
         InitArithmeticMode();
         QCOMPARE(result, expected);
         QCOMPARE(int(flags), 0);
@@ -720,14 +746,14 @@ private slots:
             ~Restore() { std::setlocale(LC_ALL, "C"); }
         } restore;
         QCOMPARE(std::string(std::localeconv()->decimal_point), std::string(","));
-        QCOMPARE(TextToNumber("0.5"), Ext(0.5L));
-        QCOMPARE(TextToNumber("1.5E300"), Ext(1.5E300L));
+        QCOMPARE(TextToNumber("0.5"), 0.5_x);
+        QCOMPARE(TextToNumber("1.5E300"), 1.5E300_x);
         QVERIFY_THROWS_EXCEPTION(EConvertError, TextToNumber("1,5"));
-        QCOMPARE(NumberToText(Ext(0.5L), 15, 0), std::string("0.5"));
-        QCOMPARE(NumberToText(Ext(-1.5e-300L), 2, 4), std::string("-1.5E-0300"));
+        QCOMPARE(NumberToText(0.5_x, 15, 0), std::string("0.5"));
+        QCOMPARE(NumberToText(-1.5e-300_x, 2, 4), std::string("-1.5E-0300"));
         SetDecimalSeparator(',');
-        QCOMPARE(TextToNumber("1,5E300"), Ext(1.5E300L));
-        QCOMPARE(NumberToText(Ext(0.5L), 15, 0), std::string("0,5"));
+        QCOMPARE(TextToNumber("1,5E300"), 1.5E300_x);
+        QCOMPARE(NumberToText(0.5_x, 15, 0), std::string("0,5"));
     }
 };
 

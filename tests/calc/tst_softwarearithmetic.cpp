@@ -9,6 +9,7 @@
 #include "ArithmeticOutcome.h"
 #include "Errors.h"
 #include "ExtendedQtTest.h"
+#include "LongDouble.h"
 #include "SoftwareArithmetic.h"
 #include "TestSupport.h"
 #include "Wide.h"

@@ -10,6 +10,7 @@
 #include "Errors.h"
 #include "ExtendedArithmetic.h"
 #include "ExtendedQtTest.h"
+#include "LongDouble.h"
 #include "NumberText.h"
 #include "SoftwareArithmetic.h"
 #include "TestSupport.h"

@@ -15,4 +15,10 @@ bool ArithmeticModeIntact();
 // The x87's exception flags (all six) as the status word shows them; 0 in software, which has none.
 unsigned ArithmeticFlags();
 
+// The x87's control word, and a control word loaded into it with its exception flags cleared first,
+// for the tests of what a conversion leaves behind. Precondition: ArithmeticIsX87() (else the
+// program stops: the software arithmetic has no control word, and the processor may have no x87).
+unsigned short X87ControlWord();
+void LoadX87ControlWord(unsigned short word);
+
 } // namespace testsupport

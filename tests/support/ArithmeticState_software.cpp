@@ -1,5 +1,7 @@
 #include "ArithmeticState.h"
 
+#include <cstdlib>
+
 namespace testsupport {
 
 bool ArithmeticIsX87() { return false; }
@@ -7,5 +9,9 @@ bool ArithmeticIsX87() { return false; }
 bool ArithmeticModeIntact() { return true; }
 
 unsigned ArithmeticFlags() { return 0; }
+
+unsigned short X87ControlWord() { std::abort(); }
+
+void LoadX87ControlWord(unsigned short) { std::abort(); }
 
 } // namespace testsupport

@@ -10,4 +10,12 @@ bool ArithmeticModeIntact() { return calc::x87::ControlWord() == calc::kArithmet
 
 unsigned ArithmeticFlags() { return calc::x87::StatusWord() & calc::x87::kAllFlags; }
 
+unsigned short X87ControlWord() { return calc::x87::ControlWord(); }
+
+void LoadX87ControlWord(unsigned short word)
+{
+    calc::x87::ClearFlags();
+    calc::x87::LoadControlWord(word);
+}
+
 } // namespace testsupport

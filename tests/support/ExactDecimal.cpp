@@ -9,6 +9,9 @@
 namespace exact {
 namespace {
 
+constexpr Bits kZero{0, 0};
+constexpr Bits kInfinity{kIntegerBit, kExponentMask};
+
 constexpr std::uint32_t kGroupBase = 1000000000; // 10^9
 constexpr int kGroupDigits = 9;
 
@@ -261,29 +264,34 @@ Split SplitAtPoint(const DecimalInteger &digits, std::int64_t shift)
 
 } // namespace
 
-Bits BitsOf(long double value)
+Bits NextAbove(Bits x)
 {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &value, sizeof value);
-    Bits bits;
-    std::memcpy(&bits.significand, bytes, 8);
-    std::memcpy(&bits.signExponent, bytes + 8, 2);
-    return bits;
+    assert(!x.Negative() && x.BiasedExponent() != kExponentMask && Canonical(x));
+    // Up through the subnormals the significand counts on into the integer bit, which makes the
+    // smallest normal; within a binade it counts on, and past its top the next binade begins.
+    if (x.BiasedExponent() == 0)
+        return ++x.significand == kIntegerBit ? Bits{kIntegerBit, 1} : x;
+    if (++x.significand == 0)
+        return Bits{kIntegerBit, static_cast<std::uint16_t>(x.signExponent + 1)};
+    return x;
 }
 
-long double ValueOf(Bits bits)
+Bits NextBelow(Bits x)
 {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &bits.significand, 8);
-    std::memcpy(bytes + 8, &bits.signExponent, 2);
-    long double value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    assert(!x.Negative() && x.BiasedExponent() != kExponentMask && Canonical(x) && !(x == kZero));
+    // At the bottom of a binade the significand turns all ones one binade down; from the smallest
+    // normal down that is the largest subnormal, whose integer bit is clear.
+    if (x.BiasedExponent() == 0 || x.significand != kIntegerBit) {
+        --x.significand;
+        return x;
+    }
+    if (x.BiasedExponent() == 1)
+        return Bits{~std::uint64_t{0} >> 1, 0};
+    return Bits{~std::uint64_t{0}, static_cast<std::uint16_t>(x.signExponent - 1)};
 }
 
-Decimal ExactDecimal(long double value)
+Decimal ExactDecimal(Bits bits)
 {
-    const Bits bits = BitsOf(value);
     assert(bits.BiasedExponent() != kExponentMask && Canonical(bits));
     const Expansion expansion = Expand(bits);
     Decimal decimal{expansion.digits.AllDigits(), expansion.exponent};
@@ -295,9 +303,8 @@ Decimal ExactDecimal(long double value)
     return decimal;
 }
 
-Digits18 EighteenDigits(long double value)
+Digits18 EighteenDigits(Bits bits)
 {
-    const Bits bits = BitsOf(value);
     assert(bits.BiasedExponent() != 0 && bits.BiasedExponent() != kExponentMask && Canonical(bits));
     const Expansion expansion = Expand(bits);
     const std::int64_t count = expansion.digits.DigitCount();
@@ -317,10 +324,9 @@ Digits18 EighteenDigits(long double value)
     return form;
 }
 
-std::string GeneralText(long double value, int precision, int exponentDigits, char separator)
+std::string GeneralText(Bits bits, int precision, int exponentDigits, char separator)
 {
     assert(precision >= 2 && precision <= 18 && exponentDigits >= 0 && exponentDigits <= 4);
-    const Bits bits = BitsOf(value);
     assert(Canonical(bits) || bits.BiasedExponent() == kExponentMask);
     if (bits.BiasedExponent() == kExponentMask) {
         if (bits.significand == kIntegerBit)
@@ -335,7 +341,7 @@ std::string GeneralText(long double value, int precision, int exponentDigits, ch
     static Digits18 form;
     if (form.digits.empty() || bits.significand != last.significand ||
         (bits.signExponent & kExponentMask) != (last.signExponent & kExponentMask)) {
-        form = EighteenDigits(value);
+        form = EighteenDigits(bits);
         last = bits;
     }
 
@@ -377,12 +383,12 @@ std::string GeneralText(long double value, int precision, int exponentDigits, ch
     return text;
 }
 
-long double NearestExtended(std::string_view text, std::int64_t exponent)
+Bits NearestExtended(std::string_view text, std::int64_t exponent)
 {
     // The significant digits: leading zeros mean nothing, trailing ones move into the exponent.
     const std::size_t first = text.find_first_not_of('0');
     if (first == std::string_view::npos)
-        return 0;
+        return kZero;
     const std::size_t last = text.find_last_not_of('0');
     const std::string_view digits = text.substr(first, last - first + 1);
     exponent += static_cast<std::int64_t>(text.size() - 1 - last);
@@ -393,9 +399,9 @@ long double NearestExtended(std::string_view text, std::int64_t exponent)
     // 3.65 * 10^-4951). Both far enough out to need no exact look.
     const std::int64_t lead = exponent + size;
     if (lead > 4934)
-        return HUGE_VALL;
+        return kInfinity;
     if (lead < -4952)
-        return 0;
+        return kZero;
 
     // floor(log2(value)), estimated from the first 17 digits; the loop below checks it exactly and
     // moves it where the estimate falls on the wrong side of a power of two.
@@ -437,8 +443,8 @@ long double NearestExtended(std::string_view text, std::int64_t exponent)
         if (subnormal && significand == kIntegerBit)
             field = 1; // rounded up into the smallest normal value
         if (field >= kExponentMask)
-            return HUGE_VALL;
-        return ValueOf(Bits{significand, static_cast<std::uint16_t>(field)});
+            return kInfinity;
+        return Bits{significand, static_cast<std::uint16_t>(field)};
     }
 }
 

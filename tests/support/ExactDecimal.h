@@ -10,10 +10,12 @@
 // The numbers are held in decimal, nine digits to a group; no floating-point arithmetic touches a
 // value (reading estimates its binary exponent in floating point, then checks it exactly).
 //
-//   ExactDecimal(0.375L)                 -> {"375", -3}
-//   EighteenDigits(0.1L)                 -> {"100000000000000000", -1}  (0.1L is 0.1000000000000000000013...)
-//   GeneralText(0.145L, 2, 4, '.')       -> "0.15"   (its 18 digits are 145000000000000000)
-//   NearestExtended("21", -1)            -> the extended number nearest to 2.1
+// Numbers are taken and given as the fields of the 80-bit format, never as long double, so that the
+// reference runs alike on every processor, whatever its long double is.
+//   ExactDecimal(bits of 0.375)          -> {"375", -3}
+//   EighteenDigits(bits of 0.1)          -> {"100000000000000000", -1}  (0.1 is 0.1000000000000000000013...)
+//   GeneralText(bits of 0.145, 2, 4, '.') -> "0.15"   (its 18 digits are 145000000000000000)
+//   NearestExtended("21", -1)            -> the bits of the extended number nearest to 2.1
 //   NearestExtended("1", 5000)           -> +infinity;  NearestExtended("1", -5000) -> 0
 //
 // Slow beside the conversions under test (a few microseconds a value far from 1). Not thread-safe:
@@ -21,15 +23,12 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
 namespace exact {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the reference reads the x87 80-bit format");
-
-// The fields of an extended number, as stored in its first ten bytes.
+// The fields of an extended number, as the x87 stores them in its first ten bytes.
 inline constexpr std::uint16_t kSignBit = 0x8000;
 inline constexpr std::uint16_t kExponentMask = 0x7FFF;
 inline constexpr int kExponentBias = 16383;
@@ -41,10 +40,13 @@ struct Bits {
 
     bool Negative() const { return (signExponent & kSignBit) != 0; }
     int BiasedExponent() const { return signExponent & kExponentMask; }
+    bool operator==(const Bits &) const = default;
 };
 
-Bits BitsOf(long double value);
-long double ValueOf(Bits bits);
+// The next extended number above a finite, non-negative, canonical x, towards +infinity; and the
+// next below a positive one, towards 0.
+Bits NextAbove(Bits x);
+Bits NextBelow(Bits x);
 
 // A decimal number: digits * 10^exponent.
 struct Decimal {
@@ -53,9 +55,9 @@ struct Decimal {
 };
 
 // Every decimal digit of the magnitude of a finite value, trailing zeros dropped:
-// 0.375L -> {"375", -3}, 1024.0L -> {"1024", 0}, 0.0L -> {"", 0}.
+// 0.375 -> {"375", -3}, 1024 -> {"1024", 0}, 0 -> {"", 0}.
 // Precondition: finite, and a canonical encoding (a normal number carries its integer bit).
-Decimal ExactDecimal(long double value);
+Decimal ExactDecimal(Bits value);
 
 // The magnitude written with exactly 18 significant digits, nearest, ties to the even last digit,
 // and its scientific exponent: magnitude ~ d1.d2...d18 * 10^x. A carry into a 19th digit gives
@@ -64,20 +66,20 @@ struct Digits18 {
     std::string digits; // exactly 18
     int x = 0;
 };
-Digits18 EighteenDigits(long double value);
+Digits18 EighteenDigits(Bits value);
 
 // The general form of number text: "0" for zeros and subnormals, "INF", "-INF", "NAN", or the 18
 // digits cut to `precision` (halves away from zero), in fixed notation for -4 <= x <= precision - 1
 // and in scientific notation with at least `exponentDigits` exponent digits otherwise.
 // Precondition: 2 <= precision <= 18, 0 <= exponentDigits <= 4, a canonical encoding.
 //   (100/3, 15, 0, '.') -> "33.3333333333333",  (0.00001, 2, 4, ',') -> "1E-0005"
-std::string GeneralText(long double value, int precision, int exponentDigits, char separator);
+std::string GeneralText(Bits value, int precision, int exponentDigits, char separator);
 
 // The extended number nearest to digits * 10^exponent, ties to the even significand: a subnormal
 // number or 0 where it is that small, +infinity where it rounds beyond the largest extended number.
 // Precondition: digits holds only '0' to '9' (leading and trailing zeros allowed; none at all is 0).
-//   ("21", -1) -> 2.1L,  ("118973149535723176502", 4912) -> the largest value,  ("2", -4951) -> the
+//   ("21", -1) -> 2.1,  ("118973149535723176502", 4912) -> the largest value,  ("2", -4951) -> the
 //   smallest subnormal
-long double NearestExtended(std::string_view digits, std::int64_t exponent);
+Bits NearestExtended(std::string_view digits, std::int64_t exponent);
 
 } // namespace exact

@@ -87,16 +87,20 @@ void Decrement(std::string &digits)
     assert(false && "the digits were all 0");
 }
 
-Decimal HalfwayAbove(long double x)
+Decimal HalfwayAbove(Bits x)
 {
-    assert(std::isfinite(x) && !std::signbit(x));
-    const Bits bits = BitsOf(x);
+    assert(!x.Negative() && x.BiasedExponent() != kExponentMask);
     // Up to the first binade of normal numbers the last bit weighs 2^-16445 and half of it is no
-    // extended number: halve the sum of the neighbours. Above, add half the last bit's weight.
-    if (bits.BiasedExponent() <= 1)
-        return Half(Sum(ExactDecimal(x), ExactDecimal(std::nextafterl(x, INFINITY))));
-    const int lastBit = bits.BiasedExponent() - kExponentBias - 63;
-    return Sum(ExactDecimal(x), ExactDecimal(std::ldexp(1.0L, lastBit - 1)));
+    // extended number: halve the sum of the neighbours. Above, add half the last bit's weight,
+    // 2^(field - bias - 64): a normal number, or from 2^-16383 down a subnormal one.
+    if (x.BiasedExponent() <= 1)
+        return Half(Sum(ExactDecimal(x), ExactDecimal(NextAbove(x))));
+    const int halfBit = x.BiasedExponent() - kExponentBias - 64;
+    constexpr int kLowestBit = 1 - kExponentBias - 63; // 2^-16445, the smallest subnormal
+    const Bits half = halfBit >= 1 - kExponentBias
+                          ? Bits{kIntegerBit, static_cast<std::uint16_t>(halfBit + kExponentBias)}
+                          : Bits{std::uint64_t{1} << (halfBit - kLowestBit), 0};
+    return Sum(ExactDecimal(x), ExactDecimal(half));
 }
 
 } // namespace exact

@@ -14,7 +14,7 @@ namespace exact {
 // The point halfway between x and the next extended number above it; for the largest finite value,
 // halfway between it and 2^16384. No trailing zeros in the digits.
 // Precondition: x is finite, not negative and a canonical encoding.
-Decimal HalfwayAbove(long double x);
+Decimal HalfwayAbove(Bits x);
 
 // a + b, exactly.
 Decimal Sum(const Decimal &a, const Decimal &b);

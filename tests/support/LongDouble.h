@@ -1,11 +1,13 @@
-// Tests write extended numbers as long double literals (0.0049L, 1e-5L) and take them from the C
-// library (strtold, nextafterl) and from the exact decimal reference: where long double is the x87
-// format (x86-64, where the tests run), such a value is an extended number bit for bit, whichever
-// implementation of the arithmetic the core computes in.
+// The tests that compare with the x87 unit or with the C library's long double (x86 only) take and
+// give extended numbers as long double too: there it is the x87 format, bit for bit, whichever
+// implementation of the arithmetic the core computes in. Every other test writes its numbers in a
+// way that holds on any processor (ExtendedLiterals.h).
 //   Ext(0.5L) == TextToNumber("0.5"),  LongDoubleOf(Div(1, 4)) == 0.25L
 #pragma once
 
+#include "ExactDecimal.h"
 #include "ExtendedArithmetic.h"
+#include "HalfwayPoints.h"
 
 #include <array>
 #include <bit>
@@ -43,3 +45,22 @@ constexpr calc::Extended Ext(long double value) { return calc::FromFields(Fields
 constexpr long double LongDoubleOf(calc::Extended value) { return LongDoubleOfFields(calc::FieldsOf(value)); }
 
 } // namespace testsupport
+
+// The exact reference on long double values.
+namespace exact {
+
+inline Bits BitsOf(long double value)
+{
+    const calc::extended80::Fields fields = testsupport::FieldsOfLongDouble(value);
+    return {fields.significand, fields.signExponent};
+}
+inline long double ValueOf(Bits bits) { return testsupport::LongDoubleOfFields({bits.significand, bits.signExponent}); }
+inline Decimal ExactDecimal(long double value) { return ExactDecimal(BitsOf(value)); }
+inline Digits18 EighteenDigits(long double value) { return EighteenDigits(BitsOf(value)); }
+inline std::string GeneralText(long double value, int precision, int exponentDigits, char separator)
+{
+    return GeneralText(BitsOf(value), precision, exponentDigits, separator);
+}
+inline Decimal HalfwayAbove(long double x) { return HalfwayAbove(BitsOf(x)); }
+
+} // namespace exact
