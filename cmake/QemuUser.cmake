@@ -4,6 +4,13 @@
 # build itself finds this same wrapper in TELESCOPE_TEST_EMULATOR (tests/support/ChildProcess.h).
 find_program(TELESCOPE_QEMU ${TELESCOPE_QEMU_NAME} REQUIRED NO_CMAKE_FIND_ROOT_PATH
              DOC "qemu-user for ${TELESCOPE_DEBIAN_ARCH} (Debian's qemu-user)")
+
+# Qt's QProcess under qemu-user: tests/support/QemuCloneFix.cpp says why the wrapper preloads it.
+add_library(qemu-clone-fix SHARED ${PROJECT_SOURCE_DIR}/tests/support/QemuCloneFix.cpp)
+set_target_properties(qemu-clone-fix PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                                                OUTPUT_NAME qemu-clone-fix PREFIX lib SUFFIX .so)
+set(TELESCOPE_QEMU_PRELOAD ${CMAKE_BINARY_DIR}/libqemu-clone-fix.so)
+
 set(TELESCOPE_TARGET_RUN ${CMAKE_BINARY_DIR}/run-on-target)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/run-on-target.sh.in ${TELESCOPE_TARGET_RUN} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

@@ -4,7 +4,7 @@
 # the C and C++ libraries and Tahoma, of the target, with their dependencies. Nothing is installed
 # on the host and no maintainer script runs (mmdebstrap's extract variant): the host's own packages
 # stay as they are. The root is cached outside the build tree, keyed by the architecture, the
-# package list and the host's Debian sources, so only the first run on a machine fetches it.
+# package list, the host's Debian sources and this script, so only the first run on a machine fetches it.
 # Prints the root's path on standard output as its last line.
 #   TELESCOPE_SYSROOT_CACHE  where the roots are kept (default ~/.cache/telescope-calc)
 # Usage: scripts/cross-sysroot.sh ARCH
@@ -25,7 +25,7 @@ if [ ${#sources[@]} -eq 0 ]; then
     echo "cross-sysroot: apt lists no Debian source on this host (apt-get update first?)" >&2
     exit 1
 fi
-key=$(printf '%s\n' "$arch" "${packages[@]}" "${sources[@]}" | sha256sum | cut -c1-12)
+key=$(printf '%s\n' "$arch" "${packages[@]}" "${sources[@]}" | cat - "${BASH_SOURCE[0]}" | sha256sum | cut -c1-12)
 sysroot=$cache/sysroot-$arch-$key
 
 mkdir -p "$cache"
@@ -44,7 +44,17 @@ if [ ! -e "$sysroot/.complete" ]; then
             target=$(readlink "$link")
             ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot.new$target")" "$link"
         done
+    # What fontconfig-config's maintainer script would set up on the target, by Debian's default
+    # answers: slight hinting and no bitmap fonts. Without it the captions would be drawn, and
+    # measured, unlike on any installed Debian.
+    for conf in 10-hinting-slight.conf 70-no-bitmaps.conf; do
+        ln -sfn "../../../usr/share/fontconfig/conf.avail/$conf" "$sysroot.new/etc/fonts/conf.d/$conf"
+    done
     touch "$sysroot.new/.complete"
     mv "$sysroot.new" "$sysroot"
+    # Roots of this architecture for an older list or script are not used again.
+    for old in "$cache/sysroot-$arch-"*; do
+        [ "$old" = "$sysroot" ] || rm -rf "$old"
+    done
 fi
 echo "$sysroot"
