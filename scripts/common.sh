@@ -143,7 +143,7 @@ cross_tests() {
     local root arch
     root=$(project_root)
     bash "$root/scripts/install-deps.sh" g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu \
-        qemu-user mmdebstrap || return 1
+        qemu-user mmdebstrap libc6-i386 || return 1
     for arch in arm64 armhf i386; do
         build_preset "linux-$arch" && test_preset "linux-$arch" || return 1
     done
