@@ -467,33 +467,51 @@ private slots:
         QCOMPARE(QString::fromStdString(exact::ExactDecimal(Negated(value)).digits), digits);
     }
 
+    // The fields of each row are the C library's reading of the decimal on x86 (glibc's strtold,
+    // correctly rounded), which modelReadsKnownValuesAsTheCLibrary checks there.
     void modelReadsKnownValues_data()
     {
         QTest::addColumn<QString>("digits");
         QTest::addColumn<int>("x");
-        QTest::addColumn<QString>("decimal"); // read by the C library, correctly rounded (x86)
-        QTest::newRow("2.1") << "21" << -1 << "2.1";
-        QTest::newRow("33.3333333333333") << "333333333333333" << -13 << "33.3333333333333";
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<Bits>("fields");
+        QTest::newRow("2.1") << "21" << -1 << "2.1" << Bits{0x8666666666666666, 0x4000};
+        QTest::newRow("33.3333333333333") << "333333333333333" << -13 << "33.3333333333333"
+                                          << Bits{0x8555555555552FCE, 0x4004};
         // 2^65 + 18 lies halfway between 2^65 + 16 and 2^65 + 20, 2^65 + 38 between 2^65 + 36 and + 40.
-        QTest::newRow("halfway, the even neighbour below") << "3689348814741910325" << 1 << "36893488147419103250";
-        QTest::newRow("halfway, the even neighbour above") << "3689348814741910327" << 1 << "36893488147419103270";
-        QTest::newRow("smallest normal region") << "336210314311209351" << -4949 << "3.36210314311209351e-4932";
-        QTest::newRow("largest finite region") << "118973149535723176" << 4915 << "1.18973149535723176e4932";
-        QTest::newRow("zeros around the digits") << "000120000" << -5 << "1.2";
-        QTest::newRow("only zeros") << "000" << 4999 << "0";
-        QTest::newRow("thirty digits") << "123456789012345678901234567890" << -20 << "1234567890.1234567890123456789";
+        QTest::newRow("halfway, the even neighbour below") << "3689348814741910325" << 1 << "36893488147419103250"
+                                                           << Bits{0x8000000000000004, 0x4040};
+        QTest::newRow("halfway, the even neighbour above") << "3689348814741910327" << 1 << "36893488147419103270"
+                                                           << Bits{0x800000000000000A, 0x4040};
+        QTest::newRow("smallest normal region") << "336210314311209351" << -4949 << "3.36210314311209351e-4932"
+                                                << Bits{0x800000000000000A, 0x0001};
+        QTest::newRow("largest finite region") << "118973149535723176" << 4915 << "1.18973149535723176e4932"
+                                               << Bits{0xFFFFFFFFFFFFFFB1, 0x7FFE};
+        QTest::newRow("zeros around the digits") << "000120000" << -5 << "1.2" << Bits{0x999999999999999A, 0x3FFF};
+        QTest::newRow("only zeros") << "000" << 4999 << "0" << Bits{0, 0};
+        QTest::newRow("thirty digits") << "123456789012345678901234567890" << -20 << "1234567890.1234567890123456789"
+                                       << Bits{0x932C05A43F35BA6F, 0x401D};
         QTest::newRow("just below the largest value plus half a unit")
-            << "118973149535723176505" << 4912 << "1.18973149535723176505e4932";
+            << "118973149535723176505" << 4912 << "1.18973149535723176505e4932" << Bits{0xFFFFFFFFFFFFFFFF, 0x7FFE};
         QTest::newRow("just above it, beyond the range")
-            << "118973149535723176506" << 4912 << "1.18973149535723176506e4932";
-        QTest::newRow("a subnormal") << "15" << -4941 << "1.5e-4940";
-        QTest::newRow("above half the smallest subnormal") << "2" << -4951 << "2e-4951";
-        QTest::newRow("below half the smallest subnormal") << "18" << -4952 << "1.8e-4951";
+            << "118973149535723176506" << 4912 << "1.18973149535723176506e4932" << Bits{0x8000000000000000, 0x7FFF};
+        QTest::newRow("a subnormal") << "15" << -4941 << "1.5e-4940" << Bits{0x0000000994BB5593, 0};
+        QTest::newRow("above half the smallest subnormal") << "2" << -4951 << "2e-4951" << Bits{1, 0};
+        QTest::newRow("below half the smallest subnormal") << "18" << -4952 << "1.8e-4951" << Bits{0, 0};
         QTest::newRow("just below the smallest normal rounds up into it")
-            << "3362103143112093506262" << -4953 << "3.362103143112093506262e-4932";
+            << "3362103143112093506262" << -4953 << "3.362103143112093506262e-4932" << Bits{0x8000000000000000, 0x0001};
     }
 
     void modelReadsKnownValues()
+    {
+        QFETCH(QString, digits);
+        QFETCH(int, x);
+        QFETCH(Bits, fields);
+        QCOMPARE(DecimalText(exact::NearestExtended(digits.toStdString(), x)), DecimalText(fields));
+    }
+
+    void modelReadsKnownValuesAsTheCLibrary_data() { modelReadsKnownValues_data(); }
+    void modelReadsKnownValuesAsTheCLibrary()
     {
         if constexpr (!kLongDoubleIsX87)
             QSKIP("the C library's long double is not the x87's format here: it cannot read an extended number");
