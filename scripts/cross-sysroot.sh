@@ -26,17 +26,28 @@ if [ ${#sources[@]} -eq 0 ]; then
     exit 1
 fi
 key=$(printf '%s\n' "$arch" "${packages[@]}" "${sources[@]}" | cat - "${BASH_SOURCE[0]}" | sha256sum | cut -c1-12)
-sysroot=$cache/sysroot-$arch-$key
+# The root's path stays the same when its key changes (the builds configured with it keep working
+# once configured again); the key inside says what it was unpacked from.
+sysroot=$cache/sysroot-$arch
 
 mkdir -p "$cache"
-# One unpacking of a key at a time: a second run waits for the first, then finds its root complete.
-exec 9>"$cache/lock-sysroot-$key"
+# One unpacking at a time: a second run waits for the first, then finds its root complete.
+exec 9>"$cache/lock-sysroot-$arch"
 flock 9
-if [ ! -e "$sysroot/.complete" ]; then
+if [ "$(cat "$sysroot/.key" 2>/dev/null)" != "$key" ]; then
     echo "cross-sysroot: unpacking Debian's $arch packages into $sysroot" >&2
-    rm -rf "$sysroot" "$sysroot.new"
-    mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$(IFS=,; echo "${packages[*]}")" \
-        bookworm "$sysroot.new" "${sources[@]}" >&2
+    # A mirror that stops answering halfway is given up on and asked again, rather than waited for.
+    for attempt in 1 2 3; do
+        rm -rf "$sysroot.new"
+        if timeout 900 mmdebstrap --quiet --variant=extract --architectures="$arch" \
+            --include="$(IFS=,; echo "${packages[*]}")" \
+            --aptopt='Acquire::Retries "3"' --aptopt='Acquire::http::Timeout "60"' \
+            bookworm "$sysroot.new" "${sources[@]}" >&2; then
+            break
+        fi
+        [ "$attempt" -lt 3 ] || { echo "cross-sysroot: could not unpack Debian's $arch packages" >&2; exit 1; }
+        echo "cross-sysroot: unpacking failed; trying again" >&2
+    done
     # Debian points some development links at absolute paths (libm.so -> /lib/.../libm.so.6),
     # which would lead the cross linker out of the root into the host's: made relative.
     find "$sysroot.new" -type l -lname '/*' -print0 |
@@ -50,11 +61,8 @@ if [ ! -e "$sysroot/.complete" ]; then
     for conf in 10-hinting-slight.conf 70-no-bitmaps.conf; do
         ln -sfn "../../../usr/share/fontconfig/conf.avail/$conf" "$sysroot.new/etc/fonts/conf.d/$conf"
     done
-    touch "$sysroot.new/.complete"
+    echo "$key" >"$sysroot.new/.key"
+    rm -rf "$sysroot"
     mv "$sysroot.new" "$sysroot"
-    # Roots of this architecture for an older list or script are not used again.
-    for old in "$cache/sysroot-$arch-"*; do
-        [ "$old" = "$sysroot" ] || rm -rf "$old"
-    done
 fi
 echo "$sysroot"
