@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as the Debian package installs it starts, shows its window and ends with exit code 0
 # when asked to (SIGTERM, as at the end of a desktop session). The package is unpacked into a
-# temporary root, not installed; a package for another processor runs there under the build's
-# qemu-user wrapper, which takes the target's Qt from the target's root. The window is looked for on
+# temporary root, not installed; a package for another processor runs there through the build's
+# run-on-target wrapper (qemu-user, or natively for i386), which takes Qt from the target's root. The window is looked for on
 # a private Xvfb display, where it is really mapped: the program has set up its handling of SIGTERM
 # before it shows it.
 # Usage: tst_package_start.sh PACKAGE_DIR TITLE [RUN_ON_TARGET]
