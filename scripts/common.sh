@@ -1,6 +1,6 @@
 # Functions shared by the scripts that build: sourcing this file runs nothing. Every build is a
-# preset of CMakePresets.json (release, default, software, asan, fuzz, fuzz-software, web), each in its
-# own folder, so that
+# preset of CMakePresets.json (release, default, software, asan, fuzz, fuzz-software, web,
+# linux-arm64, linux-armhf, linux-i386), each in its own folder, so that
 #   cmake --preset asan && cmake --build --preset asan && ctest --preset asan
 # by hand is what these scripts run.
 
@@ -144,4 +144,20 @@ web_tests() {
     /usr/bin/python3 "$root/tests/web/test_audits.py" "$root/build-web/site" \
         "$root/tests/web/node_modules/.bin/lighthouse" || return 1
     SAMPLES=1 /usr/bin/python3 "$root/bench/web-bench.py" "$root/build-web/site"
+}
+
+# The Linux builds for other processors (the linux-arm64, linux-armhf and linux-i386 presets): each
+# cross-built with Debian's cross compiler against a root of Debian's own packages for it (unpacked
+# once a machine by scripts/cross-sysroot.sh into ~/.cache/telescope-calc, nothing installed on
+# the host), and every test under qemu-user: the core's whole suite (its long exactness runs on a
+# twentieth of their cases), the widget and application tests, and the Debian package, checked
+# (lintian among the checks) and its program started to its window.
+cross_tests() {
+    local root arch
+    root=$(project_root)
+    bash "$root/scripts/install-deps.sh" g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu \
+        qemu-user mmdebstrap libc6-i386 || return 1
+    for arch in arm64 armhf i386; do
+        build_preset "linux-$arch" && test_preset "linux-$arch" || return 1
+    done
 }

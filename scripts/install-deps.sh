@@ -20,7 +20,7 @@ else
     # An X server for the tests that start one, and the X library of the clipboard test's reader.
     xvfb xauth libxcb1-dev
     clang libclang-rt-14-dev
-    dpkg-dev file appstream desktop-file-utils
+    dpkg-dev file appstream desktop-file-utils lintian xdotool
     # The drawing's label widths generated again from the font, held to the committed table.
     python3-fonttools
     locales

@@ -4,7 +4,8 @@
 # picture is the window's inside, without a frame.
 # Usage: scripts/screenshot.sh [OUT.png]        (default: docs/screenshot.png)
 # The program is the one scripts/run starts (the release preset, built here when needed);
-# PROGRAM=/usr/bin/telescope-calc shoots an installed program instead.
+# PROGRAM=/usr/bin/telescope-calc shoots an installed program instead; RUNNER names what starts it
+# (RUNNER=build-linux-arm64/run-on-target: a program for another processor, under qemu-user).
 set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/common.sh"
 root=$(project_root)
@@ -26,7 +27,7 @@ trap cleanup EXIT
 start_private_display
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
-"$PROGRAM" &
+${RUNNER:-} "$PROGRAM" &
 app=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
 [ -n "$wid" ] || { echo "screenshot: the program showed no window" >&2; exit 1; }

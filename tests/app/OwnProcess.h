@@ -4,6 +4,8 @@
 // does nothing and the test goes on.
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,7 +28,7 @@ inline QString RunCurrentTestInOwnProcess()
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {test});
+    StartBuiltProgram(child, QCoreApplication::applicationFilePath(), {test});
     if (!child.waitForFinished(120000)) {
         child.kill();
         child.waitForFinished();

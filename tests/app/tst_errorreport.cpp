@@ -29,6 +29,19 @@
 using Thrower = std::function<void()>;
 Q_DECLARE_METATYPE(Thrower)
 
+// Whether an exception thrown in an event handler can unwind through Qt's frames to the
+// application object. 32-bit ARM unwinds by its EHABI tables, in which Debian's armhf Qt, built
+// without exceptions, marks its functions as not to be unwound through: such an exception ends the
+// program there (std::terminate). The window's handlers catch their own errors (ui/AppHooks.h);
+// this safety net under them holds only where Qt's frames unwind.
+constexpr bool kQtFramesUnwind =
+#if defined(__arm__)
+    false;
+#else
+    true;
+#endif
+constexpr char kNoUnwindThroughQt[] = "an exception cannot unwind through Debian's armhf Qt (EHABI tables)";
+
 namespace {
 
 // A window whose handler of a user event runs whatever the test gives it, and that counts the
@@ -193,6 +206,8 @@ private slots:
     }
     void errorFromHandlerReachesTheBox()
     {
+        if (!kQtFramesUnwind)
+            QSKIP(kNoUnwindThroughQt);
         QFETCH(Thrower, thrower);
         QFETCH(QString, text);
         HandlerWindow window;
@@ -221,6 +236,8 @@ private slots:
     // A posted event fails in the main loop's own delivery, not inside a call of ours.
     void errorFromPostedEventLetsTheLoopGoOn()
     {
+        if (!kQtFramesUnwind)
+            QSKIP(kNoUnwindThroughQt);
         HandlerWindow window;
         BoxSeen seen;
         watch_.Expect(ReadAndAccept(seen));
@@ -239,6 +256,8 @@ private slots:
 
     void mouseGrabIsReleasedFirst()
     {
+        if (!kQtFramesUnwind)
+            QSKIP(kNoUnwindThroughQt);
         HandlerWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -253,6 +272,8 @@ private slots:
 
     void activeWindowAndFocusComeBack()
     {
+        if (!kQtFramesUnwind)
+            QSKIP(kNoUnwindThroughQt);
         HandlerWindow window;
         window.show();
         window.activateWindow();
@@ -273,6 +294,8 @@ private slots:
     // (platform/DialogOwner.h): it shares the window's taskbar entry and stays in front of it.
     void boxIsOwnedByTheMainWindow()
     {
+        if (!kQtFramesUnwind)
+            QSKIP(kNoUnwindThroughQt);
         HandlerWindow window;
         window.show();
         window.activateWindow();

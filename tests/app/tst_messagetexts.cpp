@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -233,9 +234,12 @@ private slots:
         QTest::newRow("offset in upper-case hex, padded to 8 digits")
             << app::ErrorDescription{"Exception", "x"} << platform::CodeLocation{"m", 0xab}
             << QByteArray("Exception Exception in module m at 000000AB.\r\nx.\r\n");
-        QTest::newRow("offset wider than 8 digits keeps every digit")
-            << app::ErrorDescription{"Exception", "x"} << platform::CodeLocation{"m", 0x123456789ULL}
-            << QByteArray("Exception Exception in module m at 123456789.\r\nx.\r\n");
+        // A 32-bit program has no offset as wide.
+        if constexpr (sizeof(std::uintptr_t) > 4)
+            QTest::newRow("offset wider than 8 digits keeps every digit")
+                << app::ErrorDescription{"Exception", "x"}
+                << platform::CodeLocation{"m", static_cast<std::uintptr_t>(0x123456789ULL)}
+                << QByteArray("Exception Exception in module m at 123456789.\r\nx.\r\n");
         QTest::newRow("exclamation mark gains a full stop")
             << app::ErrorDescription{"Exception", "Stop!"} << platform::CodeLocation{"m", 0}
             << QByteArray("Exception Exception in module m at 00000000.\r\nStop!.\r\n");

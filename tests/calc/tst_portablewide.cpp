@@ -42,6 +42,8 @@ std::string Hex(PortableWide value)
     return text;
 }
 
+// Where the compiler has the built-in type, the portable one is held to it.
+#if TELESCOPE_HAS_INT128
 // Every result of the pair, in one line, so that a mismatch names the operation and the operands.
 struct Results {
     std::array<PortableWide, 10> values;
@@ -71,7 +73,6 @@ Results OfPortable(PortableWide a, PortableWide b)
             order < 0 ? -1 : order > 0 ? 1 : 0};
 }
 
-#if TELESCOPE_HAS_INT128
 using BuiltIn = unsigned __int128;
 
 BuiltIn ToBuiltIn(PortableWide value) { return BuiltIn{value.High()} << 64 | value.Low(); }

@@ -2,6 +2,8 @@
 // working and useful magnification the window can show, exhaustively over the inputs that decide
 // them (ResultsListing.cpp says which), under both separators. The same listing program is built
 // over the x87 arithmetic and over the software one; both listings must be the same, line by line.
+#include "ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -26,7 +28,7 @@ Listing Run(const char *relative)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(ProgramPath(relative), {});
+    StartBuiltProgram(program, ProgramPath(relative), {});
     Listing listing;
     // Read as it comes, so that the pipe never fills; a listing takes seconds, under the sanitizers
     // a minute or so.

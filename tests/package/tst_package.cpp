@@ -35,6 +35,8 @@ const QList<ShippedFile> kShippedFiles = {
     {"256 x 256 icon", "./usr/share/icons/hicolor/256x256/apps/" + kAppId + ".png", "-rw-r--r--"},
     {"scalable icon", "./usr/share/icons/hicolor/scalable/apps/" + kAppId + ".svg", "-rw-r--r--"},
     {"copyright", "./usr/share/doc/" + kProgram + "/copyright", "-rw-r--r--"},
+    {"changelog, compressed", "./usr/share/doc/" + kProgram + "/changelog.gz", "-rw-r--r--"},
+    {"manual page, compressed", "./usr/share/man/man1/" + kProgram + ".1.gz", "-rw-r--r--"},
 };
 
 struct Listed {
@@ -54,7 +56,7 @@ Run RunProgram(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     Run run;
-    if (!process.waitForStarted() || !process.waitForFinished(60000))
+    if (!process.waitForStarted() || !process.waitForFinished(180000))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -241,10 +243,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("pattern");
 
-        const Run arch = RunProgram(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")});
         QTest::newRow("package name") << "Package" << "telescope-calc";
         QTest::newRow("version of the project") << "Version" << QRegularExpression::escape(PACKAGE_VERSION);
-        QTest::newRow("built for this machine") << "Architecture" << arch.out.trimmed();
+        QTest::newRow("built for the build's processor") << "Architecture" << PACKAGE_ARCHITECTURE;
         QTest::newRow("maintainer as name and address") << "Maintainer" << R"([^<>]+ <[^<>@\s]+@[^<>@\s]+>)";
         QTest::newRow("summary line then wrapped long description")
             << "Description" << R"(\S[^\n]*(\n [^\n]{1,79})+)";
@@ -303,6 +304,34 @@ private slots:
         QCOMPARE(dynamic.exitCode, 0);
         QVERIFY2(!dynamic.out.contains(QLatin1String("RPATH")) && !dynamic.out.contains(QLatin1String("RUNPATH")),
                  "the installed program carries a library search path of its own");
+#ifdef PACKAGE_TARGET_ROOT
+        // Built for another processor: the libraries are the target's, unpacked in its root with no
+        // dpkg database. Each must be there, and its package is known by the same library's package
+        // on this machine, the names being the same on every Debian architecture.
+        const QMap<QString, QString> declaredNames = ParseDepends(m_control.value("Depends"));
+        static const QRegularExpression neededName(QStringLiteral(R"(\(NEEDED\).*\[(.+)\])"));
+        int linked = 0;
+        for (auto it = neededName.globalMatch(dynamic.out); it.hasNext(); ++linked) {
+            const QString library = it.next().captured(1);
+            bool inRoot = false;
+            for (const char *folder : {"/lib/", "/usr/lib/"})
+                inRoot = inRoot || QFileInfo::exists(QStringLiteral(PACKAGE_TARGET_ROOT) + folder +
+                                                     PACKAGE_TARGET_MULTIARCH "/" + library);
+            QVERIFY2(inRoot, qPrintable(library + " is not among the target's libraries in " PACKAGE_TARGET_ROOT));
+            QString owner;
+            for (const char *folder : {"/lib/", "/usr/lib/"}) {
+                const Run search = RunProgram(QStringLiteral("dpkg"), {QStringLiteral("--search"),
+                                              folder + QStringLiteral(PACKAGE_HOST_MULTIARCH "/") + library});
+                if (search.exitCode == 0 && owner.isEmpty())
+                    owner = search.out.section(':', 0, 0).trimmed();
+            }
+            QVERIFY2(!owner.isEmpty(), qPrintable("no package of this machine owns " + library));
+            QVERIFY2(declaredNames.contains(owner),
+                     qPrintable(library + " comes from " + owner + ", which Depends does not name"));
+        }
+        QVERIFY2(linked > 0, "the program links no shared library, which cannot be right for a Qt program");
+        return;
+#endif
         const Run ldd = RunProgram(QStringLiteral("ldd"), {program});
         QCOMPARE(ldd.exitCode, 0);
         QVERIFY2(!ldd.out.contains(QLatin1String("not found")), qPrintable(ldd.out));
@@ -337,6 +366,48 @@ private slots:
                      qPrintable(library + " comes from " + owner + ", which Depends does not name"));
         }
         QVERIFY2(checked > 0, "the program links no shared library, which cannot be right for a Qt program");
+    }
+
+    // The x86-64 package's Depends comes from dpkg-shlibdeps; a package for another processor
+    // declares the same list from cmake/Packaging.cmake, which must follow what dpkg-shlibdeps finds.
+    void dependsAsPackagedForOtherProcessors()
+    {
+#ifdef PACKAGE_TARGET_ROOT
+        QSKIP("dpkg-shlibdeps runs for the x86-64 package; this package declares the list it is held to");
+#else
+        const QMap<QString, QString> declared = ParseDepends(m_control.value("Depends"));
+        QMap<QString, QString> expected = ParseDepends(QStringLiteral(PACKAGE_LINKED_PACKAGES));
+        expected.insert(QStringLiteral("fonts-wine"), QString());
+        QCOMPARE(declared, expected);
+#endif
+    }
+
+    // Debian's changelog, whose newest entry names the package's version and its maintainer.
+    void changelogNamesThisVersion()
+    {
+        const Run changelog = RunProgram(QStringLiteral("gzip"), {QStringLiteral("--decompress"), QStringLiteral("--stdout"),
+                                                                  Installed("./usr/share/doc/" + kProgram + "/changelog.gz")});
+        QCOMPARE(changelog.exitCode, 0);
+        const QStringList lines = changelog.out.split('\n');
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first(), QStringLiteral("telescope-calc (" PACKAGE_VERSION ") unstable; urgency=medium"));
+        const QStringList signatures = lines.filter(QRegularExpression(QStringLiteral("^ -- ")));
+        QVERIFY(!signatures.isEmpty());
+        QVERIFY2(signatures.first().startsWith(" -- " + m_control.value("Maintainer") + "  "),
+                 qPrintable(signatures.first()));
+    }
+
+    // lintian, Debian's own check of a package: not one error or warning (its notes on hardening
+    // and the like are informational).
+    void lintianFindsNothing()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+            QSKIP("lintian is not installed (scripts/install-deps.sh installs it)");
+        const Run run = RunProgram(QStringLiteral("lintian"), {m_deb});
+        const QStringList findings =
+            (run.out + run.err).split('\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+        QVERIFY2(findings.isEmpty(), qPrintable(findings.join('\n')));
+        QCOMPARE(run.exitCode, 0);
     }
 
     void validators_data()

@@ -1,5 +1,6 @@
 // What the process learns about itself from the operating system: the launch show state and where
 // a code address lies, each checked against an account that does not go through the code under test.
+#include "ChildProcess.h"
 #include "ProcessInfo.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ int ChildShowState(int showCommand)
 #else
     Q_UNUSED(showCommand);
 #endif
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrintShowState)});
+    StartBuiltProgram(child, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrintShowState)});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().trimmed().toInt();

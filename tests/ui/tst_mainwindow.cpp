@@ -6,6 +6,7 @@
 #include "LayoutScaling.h"
 #include "NumberText.h"
 #include "AppHooks.h"
+#include "ChildProcess.h"
 #include "Unit1.h"
 #include "WindowStartup.h"
 
@@ -965,7 +966,7 @@ private slots:
         environment.insert("TST_EXPECTED_PPI", QString::number(ppi));
         environment.insert("TST_EXPECTED_PLACE", QString("%1,%2").arg(place.x()).arg(place.y()));
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {"screenResolutionProbe"});
+        StartBuiltProgram(child, QCoreApplication::applicationFilePath(), {"screenResolutionProbe"});
         QVERIFY(child.waitForFinished(30000));
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(child.exitCode() == 0, output.constData());
