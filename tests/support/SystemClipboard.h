@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include "ChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -54,7 +56,7 @@ inline QString SystemClipboardText()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return QGuiApplication::clipboard()->text();
     QProcess reader;
-    reader.start(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(CLIPBOARD_READER)));
+    StartBuiltProgram(reader, QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(CLIPBOARD_READER)), {});
     if (!reader.waitForStarted(30000))
         return QStringLiteral("<the clipboard reader cannot be started>");
     // The owner is this program as a rule, and its Qt answers the reader from the event loop: the
