@@ -8,8 +8,10 @@
 //  - Odd: a record of texts from anywhere: the rest, split at each 0x1F, gives the eleven field
 //    texts in field order (missing ones empty), taken as all written. Checked: nothing but a
 //    drawing or a sentence comes of it, never an error.
-// For every input: the drawing is sound (DrawingFault: inside its frame, each label in the font,
-// no two overlapping), and it has a text alternative.
+// For every input, in both arrangements (wide and narrow): the drawing is sound (DrawingFault:
+// inside its frame, each label in the font, no two overlapping, no line over a label), and it has a
+// text alternative; and the two arrangements agree on whether there is a drawing and on what it
+// says.
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
@@ -17,6 +19,7 @@
 #include "TelescopeDrawing.h"
 #include "TelescopeQuantities.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +40,23 @@ void Check(const calc::TelescopeDrawing &drawing)
         Fail("an unsound drawing", drawing);
     if (drawing.description.empty())
         Fail("no text alternative", drawing);
+}
+
+// Both arrangements of the record, each checked; the wide one returned. The scale's note differs
+// between them (each states its own scale across and its own breaks), so the descriptions are
+// compared up to it.
+calc::TelescopeDrawing CheckBoth(const calc::RunRecord &record)
+{
+    calc::TelescopeDrawing wide = calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Wide);
+    const calc::TelescopeDrawing narrow = calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Narrow);
+    Check(wide);
+    Check(narrow);
+    const auto unscaled = [](const std::string &description) {
+        return description.substr(0, std::min(description.find(" Поперек оси"), description.find(" Ось с разрывом")));
+    };
+    if (wide.sentence != narrow.sentence || unscaled(wide.description) != unscaled(narrow.description))
+        Fail("the narrow arrangement says otherwise than the wide", narrow);
+    return wide;
 }
 
 } // namespace
@@ -60,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             form.SetFieldText(calc::kInputFields[i], text);
         }
         const calc::RunRecord record = calc::RecordRun(form);
-        const calc::TelescopeDrawing drawing = calc::ComposeTelescopeDrawing(record);
-        Check(drawing);
+        const calc::TelescopeDrawing drawing = CheckBoth(record);
         if (record.quantities ? !drawing.sentence.empty() : drawing.sentence != record.sentence)
             Fail("a window's run not drawn as its record says", drawing);
     } else {
@@ -82,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         calc::QuantitiesOrSentence found = calc::FindTelescopeQuantities(texts, true, record.useful);
         record.quantities = std::move(found.quantities);
         record.sentence = std::move(found.sentence);
-        Check(calc::ComposeTelescopeDrawing(record));
+        CheckBoth(record);
     }
     return 0;
 }
