@@ -84,7 +84,7 @@ constexpr Layout kWide = {
 // at about their own 12 pixels: the side view on top, the view in the eyepiece under it.
 constexpr Layout kNarrow = {
     .width = 340, .height = 548, .sideRight = 336, .axisY = 124, .beamIn = 24, .objectiveX = 32,
-    .axisRoom = 288, .beamOut = 16, .largestHalf = 64, .smallestHalf = 16, .shortestPart = 12, .brokenPart = 72,
+    .axisRoom = 288, .beamOut = 16, .largestHalf = 64, .smallestHalf = 25, .shortestPart = 12, .brokenPart = 72,
     .topRows = {20, 36, 52}, .topRowCount = 3, .scaleBaseline = 304, .scaleLines = 2,
     .viewX = 170, .viewY = 418, .viewRadius = 64, .viewTitleBaseline = 346, .viewLeft = 4, .viewRight = 336,
 };
@@ -96,6 +96,8 @@ constexpr bool Consistent(const Layout &l)
            l.sideRight <= l.width - kMargin &&
            // the top rows clear of the tallest lens
            l.topRows[l.topRowCount - 1] + 3 + kClearance < l.axisY - l.largestHalf &&
+           // a step of the scale across (at most x2.5) from under the smallest never passes the largest
+           l.smallestHalf * 5 <= l.largestHalf * 2 &&
            // two parts broken leave the third room
            l.axisRoom - 2 * l.brokenPart > 4 * l.shortestPart &&
            // the note of the scale under the dimensions' last row, its second line in the frame

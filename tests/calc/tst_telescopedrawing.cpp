@@ -256,12 +256,12 @@ private slots:
             << 0 << 0;
 
         // Narrow: 288 units from the objective (at 32) to the pupil; a part is drawn to scale from 12
-        // units, a broken one is 72 long (two leave 144); across, the tallest between 16 and 64.
-        // 288 / 110.25 = 2.612 a cm: 100 cm -> 261.2, 5 -> 13.06, 5.25 -> 13.7; across x2: 3.5 cm ->
-        // 18.3, 1.5 -> 7.8. The Moon: 64 · 31 / 98.22 = 20.2.
-        QTest::newRow("narrow: opening inputs: unbroken, across twice as large")
+        // units, a broken one is 72 long (two leave 144); across, the tallest between 25 and 64.
+        // 288 / 110.25 = 2.612 a cm: 100 cm -> 261.2, 5 -> 13.06, 5.25 -> 13.7; across x5 (x2 gives
+        // 18.3): 3.5 cm -> 45.7, 1.5 -> 19.6. The Moon: 64 · 31 / 98.22 = 20.2.
+        QTest::newRow("narrow: opening inputs: unbroken, across five times as large")
             << DrawingArrangement::Narrow << QStringList{"7  ", "3  ", "1  ", "20 "} << QList<int>{32, 293, 306, 320}
-            << QList<int>{18, 8, 3} << 0 << 64 << 20;
+            << QList<int>{46, 20, 3} << 0 << 64 << 20;
         // 216 / 2.01 = 107.46 a cm: 1 cm -> 107.5, 1.01 -> 108.5; across /10: 3.5 cm -> 37.6, 1.5 ->
         // 16.1. The field 3 / 101 rad = 102.1', the Moon 64 · 31 / 102.1 = 19.4.
         QTest::newRow("narrow: magnification 100: the objective's part broken")
@@ -290,7 +290,7 @@ private slots:
             << QList<int>{26, 3, 3} << 0 << 0 << 0;
         QTest::newRow("narrow: eyepiece that is not a number")
             << DrawingArrangement::Narrow << QStringList{"7  ", "1 3", "1  ", "20 "} << QList<int>{32, 293, 306, 320}
-            << QList<int>{18, 3, 3} << 0 << 0 << 0;
+            << QList<int>{46, 3, 3} << 0 << 0 << 0;
     }
     void places()
     {
@@ -346,13 +346,13 @@ private slots:
         QTest::addColumn<char>("separator");
         QTest::addColumn<QStringList>("labels"); // some of the labels, each exactly
         // The note of the scale across, in the narrow arrangement, where the tallest part is drawn
-        // up to 64 units from the axis rather than 96: empty where the row names none.
+        // 25 to 64 units from the axis rather than 24 to 96: empty where the row names none.
         QTest::addColumn<QString>("narrowNote");
         QTest::newRow("opening inputs")
             << QStringList{"7  ", "3  ", "1  ", "20 "} << '.'
             << QStringList{"F", "Dоб = 7 см", "Dок = 3 см", "d = 3.5 мм", "поле зрения 1.637°", "Fоб = 100 см", "Fок = 5 см",
                            "e = 52.5 мм", "L = 105 см", "Поперек оси в 2 раза крупнее.", "Вид в окуляре",
-                           "поле 1.637° = 98.22'"} << QString("Поперек оси в 2 раза крупнее.");
+                           "поле 1.637° = 98.22'"} << QString("Поперек оси в 5 раз крупнее.");
         QTest::newRow("four digits at most, under a decimal comma")
             << QStringList{"7  ", "3  ", "3  ", "20 "} << ','
             << QStringList{"Fоб = 33,33 см", "L = 38,33 см", "e = 57,5 мм", "d = 10,5 мм", "поле 4,484° = 269'"} << QString("");
