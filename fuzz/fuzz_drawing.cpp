@@ -10,8 +10,9 @@
 //    drawing or a sentence comes of it, never an error.
 // For every input, in both arrangements (wide and narrow): the drawing is sound (DrawingFault:
 // inside its frame, each label in the font, no two overlapping, no line over a label), and it has a
-// text alternative; and the two arrangements agree on whether there is a drawing and on what it
-// says.
+// text alternative. For a window's run the two also agree on what the drawing says; texts from
+// anywhere may fit one frame and not the other (a label of fifteen digits, say), and then that one
+// gives its sentence.
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
@@ -20,6 +21,7 @@
 #include "TelescopeQuantities.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,21 +44,22 @@ void Check(const calc::TelescopeDrawing &drawing)
         Fail("no text alternative", drawing);
 }
 
-// Both arrangements of the record, each checked; the wide one returned. The scale's note differs
-// between them (each states its own scale across and its own breaks), so the descriptions are
-// compared up to it.
-calc::TelescopeDrawing CheckBoth(const calc::RunRecord &record)
+// Both arrangements of the record, each checked.
+std::array<calc::TelescopeDrawing, 2> CheckBoth(const calc::RunRecord &record)
 {
-    calc::TelescopeDrawing wide = calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Wide);
-    const calc::TelescopeDrawing narrow = calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Narrow);
-    Check(wide);
-    Check(narrow);
-    const auto unscaled = [](const std::string &description) {
-        return description.substr(0, std::min(description.find(" Поперек оси"), description.find(" Ось с разрывом")));
-    };
-    if (wide.sentence != narrow.sentence || unscaled(wide.description) != unscaled(narrow.description))
-        Fail("the narrow arrangement says otherwise than the wide", narrow);
-    return wide;
+    std::array<calc::TelescopeDrawing, 2> both = {
+        calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Wide),
+        calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Narrow)};
+    for (const calc::TelescopeDrawing &drawing : both)
+        Check(drawing);
+    return both;
+}
+
+// The scale's note differs between the arrangements (each states its own scale across and its own
+// breaks), so their descriptions are compared up to it.
+std::string Unscaled(const std::string &description)
+{
+    return description.substr(0, std::min(description.find(" Поперек оси"), description.find(" Ось с разрывом")));
 }
 
 } // namespace
@@ -80,9 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             form.SetFieldText(calc::kInputFields[i], text);
         }
         const calc::RunRecord record = calc::RecordRun(form);
-        const calc::TelescopeDrawing drawing = CheckBoth(record);
-        if (record.quantities ? !drawing.sentence.empty() : drawing.sentence != record.sentence)
-            Fail("a window's run not drawn as its record says", drawing);
+        const auto both = CheckBoth(record);
+        for (const calc::TelescopeDrawing &drawing : both)
+            if (record.quantities ? !drawing.sentence.empty() : drawing.sentence != record.sentence)
+                Fail("a window's run not drawn as its record says", drawing);
+        if (Unscaled(both[0].description) != Unscaled(both[1].description))
+            Fail("the narrow arrangement says otherwise than the wide", both[1]);
     } else {
         calc::SetDecimalSeparator('.');
         std::array<std::string, calc::kFieldCount> texts;

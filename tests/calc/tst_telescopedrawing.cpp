@@ -364,6 +364,9 @@ private slots:
             << QStringList{"7  ", "1 3", "1  ", "20 "} << '.' << QStringList{"Dок не число", "Dоб = 7 см"} << QString("");
         QTest::newRow("an eyepiece of 0")
             << QStringList{"7  ", "0  ", "1  ", "20 "} << '.' << QStringList{"Dок = 0 см", "Dоб = 7 см"} << QString("");
+        // Found by the fuzz target: rays all about the focus, none of the first places free.
+        QTest::newRow("an eyepiece wider than the objective and close to it: F in a gap between the rays")
+            << QStringList{"5  ", "6  ", "56 ", "43 "} << '.' << QStringList{"F", "Dок = 6 см", "Fоб = 1.786 см"} << QString("");
         QTest::newRow("broken at magnification 100, across ten times smaller")
             << QStringList{"7  ", "3  ", "1  ", "100"} << '.'
             << QStringList{"Fок = 1 см", "e = 10.1 мм", "d = 0.7 мм", "Поперек оси в 10 раз мельче; ось с разрывом."}

@@ -519,9 +519,9 @@ class DrawingTest(unittest.TestCase):
                 self.assertTrue(heading)
 
     def test_description_shown_on_a_phone(self):
-        # Where the drawing's labels are small, its description stands under it, in the page's
-        # size and wrapped to the column; at the window's width, where they read, only a screen
-        # reader has it.
+        # On a phone, where the drawing's labels are at their least (12 pixels beside the page's
+        # larger text), its description stands under it, in the page's size and wrapped to the
+        # column; at the window's width only a screen reader has it.
         for size, shown in ((PHONE, True), (WIDE, False)):
             with self.subTest(size=size):
                 driver = self.open(size)
