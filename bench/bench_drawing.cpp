@@ -38,6 +38,22 @@ BENCHMARK_CAPTURE(BM_ComposeTelescopeDrawing, narrow_magnification_100_one_break
 BENCHMARK_CAPTURE(BM_ComposeTelescopeDrawing, narrow_magnification_1_100_two_breaks, "100", "1", kNarrow);
 BENCHMARK_CAPTURE(BM_ComposeTelescopeDrawing, narrow_stopped_sentence_only, "0", "20", kNarrow);
 
+// The slowest placement: rays all about the focus, its label found only by the search for a gap.
+void BM_ComposeCrowdedFocus(benchmark::State &state, calc::DrawingArrangement arrangement)
+{
+    calc::InitArithmeticMode();
+    testsupport::MemoryForm form;
+    form.SetFieldText(calc::Field::edDB, "5  ");
+    form.SetFieldText(calc::Field::edDK, "6  ");
+    form.SetFieldText(calc::Field::edOSB, "56 ");
+    form.SetFieldText(calc::Field::edOSK, "43 ");
+    const calc::RunRecord record = calc::RecordRun(form);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calc::ComposeTelescopeDrawing(record, arrangement));
+}
+BENCHMARK_CAPTURE(BM_ComposeCrowdedFocus, wide, kWide);
+BENCHMARK_CAPTURE(BM_ComposeCrowdedFocus, narrow, kNarrow);
+
 void BM_RunAndDrawing(benchmark::State &state)
 {
     calc::InitArithmeticMode();

@@ -740,20 +740,22 @@ TelescopeDrawing Compose(const RunRecord &record, const Layout &layout)
         for (std::int32_t dy : {LabelAscent() + 6, -8, LabelAscent() + 22, -24, LabelAscent() + 38, -40})
             for (std::int32_t dx : {0, -8, 8})
                 places.push_back({axis.focus + dx, axisY + dy});
-        // Where rays and lenses crowd the focus all about (an eyepiece wider than the objective,
-        // close to it): the nearest gap between them, within the lenses' height, so that the label
-        // rows above and below stay free.
-        std::vector<DrawingPoint> gaps;
-        for (std::int32_t dy = -(layout.largestHalf - LabelAscent() - 6); dy <= layout.largestHalf - 6; dy += 4)
-            for (std::int32_t dx = -32; dx <= 32; dx += 4)
-                gaps.push_back({dx, dy});
-        std::stable_sort(gaps.begin(), gaps.end(), [](DrawingPoint a, DrawingPoint b) {
-            return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
-        });
-        for (const DrawingPoint gap : gaps)
-            places.push_back({axis.focus + gap.x, axisY + gap.y});
-        if (!composer.Place("F", TextAnchor::Middle, places, kMargin, layout.sideRight))
-            composer.complete = false;
+        if (!composer.Place("F", TextAnchor::Middle, places, kMargin, layout.sideRight)) {
+            // Where rays and lenses crowd the focus all about (an eyepiece wider than the
+            // objective, close to it): the nearest gap between them, within the lenses' height, so
+            // that the label rows above and below stay free.
+            places.clear();
+            for (std::int32_t dy = -(layout.largestHalf - LabelAscent() - 6); dy <= layout.largestHalf - 6; dy += 4)
+                for (std::int32_t dx = -32; dx <= 32; dx += 4)
+                    places.push_back({dx, dy});
+            std::stable_sort(places.begin(), places.end(), [](DrawingPoint a, DrawingPoint b) {
+                return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+            });
+            for (DrawingPoint &place : places)
+                place = {axis.focus + place.x, axisY + place.y};
+            if (!composer.Place("F", TextAnchor::Middle, places, kMargin, layout.sideRight))
+                composer.complete = false;
+        }
     }
     Above(composer, axis.objective, "Dоб = " + figures.objectiveDiameterText);
     Above(composer, axis.eyepiece, eyepieceUnreadable ? std::string("Dок не число") : "Dок = " + figures.eyepieceDiameterText);
