@@ -22,7 +22,7 @@ namespace {
 
 // The frame and its parts, in drawing units, for each arrangement. Label rows lie above and below
 // the lenses, never across them; a label keeps kClearance from every line (strokes are up to 3
-// units wide), and a dimension's text sits that far above its line.
+// units wide), its own dimension's line too, under which its descenders end that far above.
 constexpr std::int32_t kMargin = 4;
 constexpr std::int32_t kClearance = 2;
 constexpr std::int32_t kThinnest = 3;           // a lens, a beam or a pupil is drawn at least this high
@@ -109,6 +109,8 @@ constexpr bool Consistent(const Layout &l)
            l.viewRight <= l.width - kMargin && l.ViewCaptionBaseline() + 2 * kLineHeight + 3 <= l.height;
 }
 static_assert(Consistent(kWide) && Consistent(kNarrow));
+static_assert(kDimensionGap - (labelfont::kDescentUnits * labelfont::kTablePixels + labelfont::kUnitsPerEm - 1) /
+                                  labelfont::kUnitsPerEm >= kClearance);
 // In the wide frame the view lies beside the side view, in the narrow one under the scale's note.
 static_assert(kWide.viewLeft >= kWide.sideRight && kWide.viewY - kWide.viewRadius > kWide.viewTitleBaseline);
 static_assert(kNarrow.viewTitleBaseline - Layout::LabelAscentPixels() > kNarrow.scaleBaseline + kLineHeight + 3);
