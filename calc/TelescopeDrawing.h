@@ -74,22 +74,37 @@ struct TelescopeDrawing {
     std::string sentence;
 };
 
-// Composes the drawing of a calculation. Never raises: whatever the record holds, the result is a
-// drawing or a drawing of the sentence why there is none.
-// The frame is 840 x 372: the side view on the left, its axis at y 150 from the objective at x 56
-// to the exit pupil at x 600, and the view in the eyepiece on the right, the field a circle of
-// radius 72 about (740, 150). Along the axis the drawing is to scale, except that a part (objective
-// to focus, focus to eyepiece, eyepiece to pupil) that would crowd the others is drawn broken;
-// across it the scale is that along it times or over 1, 2, 5, 10, ..., as its labels say.
-//   opening inputs -> objective 56, focus 549, eyepiece 574, pupil 600, unbroken, across x2;
-//                     the Moon a circle of radius 23 in the field's 72 (31' of 98.2')
-//   magnification 100 -> the objective's part broken: focus 152, eyepiece 375, across /10
+// How the drawing is laid out: for a wide view (a window, a wide page) or a phone's narrow column,
+// where the wide frame would shrink its labels past reading.
+enum class DrawingArrangement : std::uint8_t {
+    // 840 x 372: the side view on the left, its axis at y 150 from the objective at x 56 to the exit
+    // pupil at x 600; the view in the eyepiece on the right, the field a circle of radius 72 about
+    // (740, 150).
+    Wide,
+    // 340 x 548, for a column of about 340 CSS pixels, where the labels' 12 units come out at
+    // about 12 pixels: the side view on top, its axis at y 124 from the objective at x 32 to the
+    // exit pupil at x 320; the view in the eyepiece under it, the field a circle of radius 64
+    // about (170, 418).
+    Narrow,
+};
+
+// Composes the drawing of a calculation in the arrangement asked for. Never raises: whatever the
+// record holds, the result is a drawing or a drawing of the sentence why there is none.
+// Along the axis the drawing is to scale, except that a part (objective to focus, focus to
+// eyepiece, eyepiece to pupil) that would crowd the others is drawn broken; across it the scale is
+// that along it times or over 1, 2, 5, 10, ..., as its labels say. No label overlaps another, and
+// none is crossed by a line, its own dimension line included.
+//   opening inputs, wide -> objective 56, focus 549, eyepiece 574, pupil 600, unbroken, across x2;
+//                           the Moon a circle of radius 23 in the field's 72 (31' of 98.2')
+//   magnification 100, wide -> the objective's part broken: focus 152, eyepiece 375, across /10
 //   a run stopped at an error -> only the record's sentence
-TelescopeDrawing ComposeTelescopeDrawing(const RunRecord &record);
+TelescopeDrawing ComposeTelescopeDrawing(const RunRecord &record,
+                                         DrawingArrangement arrangement = DrawingArrangement::Wide);
 
 // Why a drawing is not sound, empty when it is: a shape that leaves the frame, a label with a
-// character the font's width table lacks, two labels whose boxes (LabelFont.h) overlap. Every
-// drawing ComposeTelescopeDrawing makes is sound; it checks its own before it returns it.
+// character the font's width table lacks, two labels whose boxes (LabelFont.h) overlap, a line or
+// shape that passes within 2 units of a label's box. Every drawing ComposeTelescopeDrawing makes is
+// sound; it checks its own before it returns it.
 std::string DrawingFault(const TelescopeDrawing &drawing);
 
 } // namespace calc

@@ -8,8 +8,11 @@
 //  - Odd: a record of texts from anywhere: the rest, split at each 0x1F, gives the eleven field
 //    texts in field order (missing ones empty), taken as all written. Checked: nothing but a
 //    drawing or a sentence comes of it, never an error.
-// For every input: the drawing is sound (DrawingFault: inside its frame, each label in the font,
-// no two overlapping), and it has a text alternative.
+// For every input, in both arrangements (wide and narrow): the drawing is sound (DrawingFault:
+// inside its frame, each label in the font, no two overlapping, no line over a label), and it has a
+// text alternative. For a window's run the two also agree on what the drawing says; texts from
+// anywhere may fit one frame and not the other (a label of fifteen digits, say), and then that one
+// gives its sentence.
 #include "ExtendedArithmetic.h"
 #include "MemoryForm.h"
 #include "NumberText.h"
@@ -17,6 +20,8 @@
 #include "TelescopeDrawing.h"
 #include "TelescopeQuantities.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +42,24 @@ void Check(const calc::TelescopeDrawing &drawing)
         Fail("an unsound drawing", drawing);
     if (drawing.description.empty())
         Fail("no text alternative", drawing);
+}
+
+// Both arrangements of the record, each checked.
+std::array<calc::TelescopeDrawing, 2> CheckBoth(const calc::RunRecord &record)
+{
+    std::array<calc::TelescopeDrawing, 2> both = {
+        calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Wide),
+        calc::ComposeTelescopeDrawing(record, calc::DrawingArrangement::Narrow)};
+    for (const calc::TelescopeDrawing &drawing : both)
+        Check(drawing);
+    return both;
+}
+
+// The scale's note differs between the arrangements (each states its own scale across and its own
+// breaks), so their descriptions are compared up to it.
+std::string Unscaled(const std::string &description)
+{
+    return description.substr(0, std::min(description.find(" Поперек оси"), description.find(" Ось с разрывом")));
 }
 
 } // namespace
@@ -60,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             form.SetFieldText(calc::kInputFields[i], text);
         }
         const calc::RunRecord record = calc::RecordRun(form);
-        const calc::TelescopeDrawing drawing = calc::ComposeTelescopeDrawing(record);
-        Check(drawing);
-        if (record.quantities ? !drawing.sentence.empty() : drawing.sentence != record.sentence)
-            Fail("a window's run not drawn as its record says", drawing);
+        const auto both = CheckBoth(record);
+        for (const calc::TelescopeDrawing &drawing : both)
+            if (record.quantities ? !drawing.sentence.empty() : drawing.sentence != record.sentence)
+                Fail("a window's run not drawn as its record says", drawing);
+        if (Unscaled(both[0].description) != Unscaled(both[1].description))
+            Fail("the narrow arrangement says otherwise than the wide", both[1]);
     } else {
         calc::SetDecimalSeparator('.');
         std::array<std::string, calc::kFieldCount> texts;
@@ -82,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         calc::QuantitiesOrSentence found = calc::FindTelescopeQuantities(texts, true, record.useful);
         record.quantities = std::move(found.quantities);
         record.sentence = std::move(found.sentence);
-        Check(calc::ComposeTelescopeDrawing(record));
+        CheckBoth(record);
     }
     return 0;
 }

@@ -32,7 +32,13 @@ try:
             driver.save_screenshot(str(out))
             print(out)
             # And the drawing of that calculation, scrolled into view under the results.
-            driver.execute_script("document.getElementById('drawing').scrollIntoView({block: 'end'})")
+            # After the phone's smooth scroll to the results has ended, so that it does not carry on.
+            driver.execute_async_script("""
+                const done = arguments[0];
+                let last = -1;
+                const settle = () => { if (window.scrollY === last) done(true); else { last = window.scrollY; setTimeout(settle, 200); } };
+                settle();""")
+            driver.execute_script("document.getElementById('drawing').scrollIntoView({block: 'start', behavior: 'instant'})")
             out = root / "docs" / f"web-drawing-{size[0]}x{size[1]}.png"
             driver.save_screenshot(str(out))
             print(out)

@@ -376,7 +376,13 @@ EMSCRIPTEN_KEEPALIVE const char *PageCopiedText() { return Answer(Form().CopiedT
 
 // The drawing of the latest calculation as the core composes it, for web/drawing.js to paint (JSON:
 // web/DrawingJson.h); before any calculation, the drawing of the sentence why there is none yet.
-EMSCRIPTEN_KEEPALIVE const char *PageDrawing() { return Answer(web::DrawingJson(calc::ComposeTelescopeDrawing(Form().latest))); }
+// `narrow` is 1 for a phone's column (the page below its 870 CSS pixels), where the wide frame
+// would shrink the labels past reading; anything else gives the wide arrangement.
+EMSCRIPTEN_KEEPALIVE const char *PageDrawing(int narrow)
+{
+    const auto arrangement = narrow == 1 ? calc::DrawingArrangement::Narrow : calc::DrawingArrangement::Wide;
+    return Answer(web::DrawingJson(calc::ComposeTelescopeDrawing(Form().latest, arrangement)));
+}
 
 // A value of the page's link (?edDB=7&...) for an input: put in as typed into the whole field
 // blanked first, so that "" leaves it empty and "12" shows '12_'; taken only when calc::IsLinkValue

@@ -149,7 +149,8 @@ const TelescopeDrawing = (() => {
     }
 
     // The page's drawing section: its heading names the drawing, its paragraph describes it (the
-    // style sheet shows it on a phone, where the drawing's labels are small), its button saves it.
+    // style sheet shows it on a phone, in the page's larger size beside the drawing's 12-pixel
+    // labels), its button saves the drawing as shown, narrow or wide.
     // Shown once the core has answered with a drawing; the button only while there is a telescope
     // to save. Where there is none, the core's sentence why stands as the page's own text, in the
     // page's size and wrapped to its column, rather than as a drawing of one line scaled down with

@@ -237,7 +237,7 @@
                 }
             }
             copyButton.disabled = call('PageCopiedText', 'string', [], []) === '';
-            drawing.show(call('PageDrawing', 'string', [], []));
+            showDrawing();
         } finally {
             markEarlier(written);
             for (const output of outputs)
@@ -389,6 +389,11 @@
         await copy(url);
     }
 
+    // The drawing of the latest calculation in the arrangement the page's width asks for.
+    function showDrawing() {
+        drawing.show(call('PageDrawing', 'string', ['number'], [narrow.matches ? 1 : 0]));
+    }
+
     function start(module) {
         core = module;
         call('PageStart', null, ['string'], [title]);
@@ -397,7 +402,10 @@
                 call('PageWorkingButtonName', 'string', ['number'], [field(output)]));
         for (const element of [...inputs, ...outputs])
             call('PageFieldUnit', null, ['number', 'string'], [field(element), element.dataset.unit]);
-        drawing.show(call('PageDrawing', 'string', [], []));
+        showDrawing();
+        // The core lays the drawing out for the phone's column or for the wide page: composed
+        // again whenever the page crosses from one to the other.
+        narrow.addEventListener('change', showDrawing);
         for (const input of inputs) {
             wireInput(input);
             render(input);

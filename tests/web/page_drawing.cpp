@@ -1,6 +1,7 @@
 // The telescope's drawing as the native core composes it for the inputs the browser tests type into
 // the page, computed at test time so that the page's SVG is held to the core as built here.
 //
+// Usage: page_drawing [wide|narrow]: the arrangement to compose, wide unless told.
 // Reads one case a line from standard input: the decimal separator, then the four inputs' field texts
 // (edDB, edDK, edOSB, edOSK), separated by tabs; or a line "-" alone for the drawing before any
 // calculation. Writes one JSON object a line: the drawing's frame, sentence, description and every
@@ -81,13 +82,19 @@ void Write(std::ostream &out, const calc::TelescopeDrawing &drawing)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    const std::string asked = argc > 1 ? argv[1] : "wide";
+    if (argc > 2 || (asked != "wide" && asked != "narrow")) {
+        std::cerr << "usage: page_drawing [wide|narrow]\n";
+        return 2;
+    }
+    const auto arrangement = asked == "narrow" ? calc::DrawingArrangement::Narrow : calc::DrawingArrangement::Wide;
     calc::InitArithmeticMode();
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line == "-") {
-            Write(std::cout, calc::ComposeTelescopeDrawing(calc::RunRecord{}));
+            Write(std::cout, calc::ComposeTelescopeDrawing(calc::RunRecord{}, arrangement));
             continue;
         }
         std::vector<std::string> parts;
@@ -102,7 +109,7 @@ int main()
         testsupport::MemoryForm form;
         for (std::size_t i = 0; i < calc::kInputFields.size(); ++i)
             form.SetFieldText(calc::kInputFields[i], parts[i + 1]);
-        Write(std::cout, calc::ComposeTelescopeDrawing(calc::RecordRun(form)));
+        Write(std::cout, calc::ComposeTelescopeDrawing(calc::RecordRun(form), arrangement));
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The telescope's drawing on the web page, in Debian's headless Chromium driven by python3-selenium:
 the SVG the page paints is held element by element to the drawing the native core composes for the
-same inputs (tests/web/page_drawing, run at test time), its text alternative to the core's, its
+same inputs in the arrangement of the page's width (tests/web/page_drawing, run at test time: narrow
+below the page's 870 CSS pixels, wide from there), its labels to what reads on a phone and to being
+clear of every line, its repainting to the page crossing its breakpoint, its text alternative to the core's, its
 colours to the scheme the user asked for, and its accessibility to axe-core; the saved file is read
 back from the browser's download folder.
 
@@ -73,6 +75,29 @@ const shapes = [...svg.children].filter(e => e.localName !== 'desc' && e.localNa
 return {viewBox: svg.getAttribute('viewBox'), role: svg.getAttribute('role'),
         description: svg.querySelector('desc') ? svg.querySelector('desc').textContent : null, shapes};
 """
+
+
+# The page's breakpoint (web/style.css): below it the phone's column and the narrow arrangement.
+BREAKPOINT = 870
+
+
+def arrangement_for(width):
+    return "narrow" if width < BREAKPOINT else "wide"
+
+
+def crosses(segment, box):
+    """Whether the segment ((x1, y1), (x2, y2)) passes inside the box (left, top, right, bottom), its
+    edges excluded: the parameters t in [0, 1] each bound allows, intersected (Liang and Barsky)."""
+    (x1, y1), (x2, y2) = segment
+    low, high = 0.0, 1.0
+    for start, delta, lower, upper in ((x1, x2 - x1, box[0], box[2]), (y1, y2 - y1, box[1], box[3])):
+        if delta == 0:
+            if not lower < start < upper:
+                return False
+            continue
+        a, b = (lower - start) / delta, (upper - start) / delta
+        low, high = max(low, min(a, b)), min(high, max(a, b))
+    return low < high
 
 
 def numbers(text):
@@ -170,18 +195,23 @@ class DrawingTest(unittest.TestCase):
             texts.append(text + " " * (3 - len(text)))
         return texts
 
-    def native(self, separator, texts):
-        """The drawing the native core composes for these field texts, or before any calculation (None)."""
+    def native(self, separator, texts, arrangement="wide"):
+        """The drawing the native core composes for these field texts, or before any calculation (None),
+        in the arrangement named ("wide" or "narrow")."""
         line = "-\n" if texts is None else "\t".join([separator] + texts) + "\n"
-        result = subprocess.run([PAGE_DRAWING], input=line.encode(), capture_output=True, check=True)
+        result = subprocess.run([PAGE_DRAWING, arrangement], input=line.encode(), capture_output=True, check=True)
         return json.loads(result.stdout)
+
+    def arrangement(self, driver):
+        """The arrangement the page should show at its width now."""
+        return arrangement_for(driver.execute_script("return window.innerWidth"))
 
     def drawn_for(self, driver, keys, separator=","):
         """Calculates with the keys typed; the native drawing for the inputs as the page then holds them
-        (typed, before the run puts in any default) under the separator of the browser's language,
-        and the SVG the page painted."""
+        (typed, before the run puts in any default) under the separator of the browser's language, in
+        the arrangement of the page's width, and the SVG the page painted."""
         self.type_inputs(driver, keys)
-        expected = self.native(separator, self.field_texts(driver))
+        expected = self.native(separator, self.field_texts(driver), self.arrangement(driver))
         self.calculate(driver, {})
         return expected, driver.execute_script(PAINTED)
 
@@ -228,6 +258,8 @@ class DrawingTest(unittest.TestCase):
                     driver = self.open(size)
                     expected, painted = self.drawn_for(driver, keys)
                     self.assertEqual(expected["sentence"], "", "the core draws this telescope")
+                    # The phone's column gets the narrow frame, the wide page the wide one.
+                    self.assertEqual(expected["width"], 340 if size == PHONE else 840)
                     self.assert_painted(expected, painted)
                     self.assertTrue(driver.find_element(By.ID, "saveDrawing").is_enabled())
 
@@ -302,17 +334,38 @@ class DrawingTest(unittest.TestCase):
         self.assertTrue(any("1,637°" in text for text in texts), "the field in degrees")
 
     def test_labels_fit_the_frame_and_each_other(self):
-        # As the browser lays the labels out in the page's font: inside the frame, none over another.
-        # A character the page's font lacks comes from another font, wider or narrower than the widths
-        # the core placed the labels by.
-        for name, keys in DRAWN:
-            with self.subTest(name):
-                driver = self.open()
+        # As the browser lays the labels out in the page's font: inside the frame, none over another,
+        # no line or shape through one (a dimension's tick through its text, a ray through the
+        # focus's F). A character the page's font lacks comes from another font, wider or narrower
+        # than the widths the core placed the labels by.
+        for (name, keys), size in [(row, size) for size in (WIDE, PHONE) for row in DRAWN]:
+            with self.subTest(name, size=size):
+                driver = self.open(size)
                 self.calculate(driver, keys)
                 boxes = driver.execute_script("""
                     const svg = document.querySelector('#drawing svg');
                     return [...svg.querySelectorAll('text')].map(t => {
                         const b = t.getBBox(); return [t.textContent, b.x, b.y, b.x + b.width, b.y + b.height]; });""")
+                segments, discs = driver.execute_script("""
+                    const svg = document.querySelector('#drawing svg'), segments = [], discs = [];
+                    const n = (e, a) => Number(e.getAttribute(a));
+                    for (const e of svg.querySelectorAll('line'))
+                        segments.push([e.getAttribute('class'), [[n(e, 'x1'), n(e, 'y1')], [n(e, 'x2'), n(e, 'y2')]]]);
+                    for (const e of svg.querySelectorAll('polyline, polygon')) {
+                        const p = [...e.points].map(q => [q.x, q.y]);
+                        if (e.localName === 'polygon') p.push(p[0]);
+                        for (let i = 0; i + 1 < p.length; ++i) segments.push([e.getAttribute('class'), [p[i], p[i + 1]]]);
+                    }
+                    for (const e of svg.querySelectorAll('circle, path'))
+                        discs.push([e.getAttribute('class'), e.getBBox()]);
+                    return [segments, discs];""")
+                for text, left, top, right, bottom in boxes:
+                    for cls, segment in segments:
+                        self.assertFalse(crosses(segment, (left, top, right, bottom)), f"{cls} {segment} through {text!r}")
+                    for cls, disc in discs:
+                        cx, cy, r = disc["x"] + disc["width"] / 2, disc["y"] + disc["height"] / 2, disc["width"] / 2
+                        nearest = (min(max(cx, left), right), min(max(cy, top), bottom))
+                        self.assertGreaterEqual(math.dist(nearest, (cx, cy)), r, f"{cls} circle over {text!r}")
                 width, height = numbers(driver.execute_script(
                     "return document.querySelector('#drawing svg').getAttribute('viewBox')"))[2:]
                 for text, left, top, right, bottom in boxes:
@@ -327,6 +380,46 @@ class DrawingTest(unittest.TestCase):
                                  first[4] <= second[2] + 1 or second[4] <= first[2] + 1)
                         self.assertTrue(apart, f"{first[0]!r} over {second[0]!r}")
 
+    def test_labels_read_on_a_phone(self):
+        # At 360 CSS pixels the narrow frame fills the column at about its own size: every label's
+        # font, as scaled with the drawing, at least 11 CSS pixels, and its glyphs as laid out as
+        # tall; the wide frame would have shrunk them to about 5.
+        driver = self.open(PHONE)
+        for name, keys in (DRAWN[0], DRAWN[2], DRAWN[5]):
+            with self.subTest(name):
+                self.calculate(driver, keys)
+                driver.execute_script("seen.submits = 0")
+                found = driver.execute_script("""
+                    const svg = document.querySelector('#drawing svg');
+                    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+                    return [...svg.querySelectorAll('text')].map(t => [t.textContent,
+                        parseFloat(getComputedStyle(t).fontSize) * scale, t.getBoundingClientRect().height]);""")
+                self.assertTrue(found)
+                for text, size, height in found:
+                    self.assertGreaterEqual(size, 11, text)
+                    self.assertGreaterEqual(height, 11, text)
+
+    def test_crossing_the_breakpoint_paints_again(self):
+        # The page narrowed below 870 CSS pixels and widened again, with no new calculation: the
+        # drawing of the same run repainted in the arrangement of each width, element by element.
+        driver = self.open(WIDE)
+        self.addCleanup(driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        wide, painted = self.drawn_for(driver, {"edOSK": ["1", "0"]})
+        self.assert_painted(wide, painted)
+        narrow = self.native(",", self.field_texts(driver), "narrow")
+        results = driver.execute_script("return [...document.querySelectorAll('output')].map(o => o.value)")
+        for width, expected in ((BREAKPOINT - 1, narrow), (BREAKPOINT, wide), (360, narrow), (1280, wide)):
+            with self.subTest(width=width):
+                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                       {"width": width, "height": 800, "deviceScaleFactor": 1, "mobile": False})
+                WebDriverWait(driver, 5).until(lambda d: d.execute_script(
+                    "return document.querySelector('#drawing svg').getAttribute('viewBox')") ==
+                    f"0 0 {expected['width']} {expected['height']}")
+                self.assert_painted(expected, driver.execute_script(PAINTED))
+                self.assertEqual(driver.execute_script("return seen.submits"), 1, "no new calculation")
+                self.assertEqual(driver.execute_script("return [...document.querySelectorAll('output')].map(o => o.value)"),
+                                 results)
+
     def test_every_label_character_in_the_page_font(self):
         # The page's own copy of the font (data/fonts/tahoma-page.woff2), loaded under a name of its
         # own so that a Tahoma of the system cannot stand in: a text whose every character it holds
@@ -335,10 +428,11 @@ class DrawingTest(unittest.TestCase):
         texts = set()
         for name, keys in DRAWN + FAILING:
             self.type_inputs(driver, keys)
-            drawing = self.native(",", self.field_texts(driver))
-            # Only what the drawing places by the font's widths: the text alternative is running text,
-            # free to take a glyph the font lacks (the prime of its minutes) from the next font.
-            texts |= {shape["text"] for shape in drawing["shapes"] if shape["kind"] == "Text"}
+            for arrangement in ("wide", "narrow"):
+                drawing = self.native(",", self.field_texts(driver), arrangement)
+                # Only what the drawing places by the font's widths: the text alternative is running
+                # text, free to take a glyph the font lacks (the prime of its minutes) from the next font.
+                texts |= {shape["text"] for shape in drawing["shapes"] if shape["kind"] == "Text"}
             driver.refresh()
             WebDriverWait(driver, 15).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
         texts.add(self.native(",", None)["sentence"])
@@ -427,9 +521,9 @@ class DrawingTest(unittest.TestCase):
                 self.assertTrue(heading)
 
     def test_description_shown_on_a_phone(self):
-        # Where the drawing's labels are small, its description stands under it, in the page's
-        # size and wrapped to the column; at the window's width, where they read, only a screen
-        # reader has it.
+        # On a phone, where the drawing's labels are at their least (12 pixels beside the page's
+        # larger text), its description stands under it, in the page's size and wrapped to the
+        # column; at the window's width only a screen reader has it.
         for size, shown in ((PHONE, True), (WIDE, False)):
             with self.subTest(size=size):
                 driver = self.open(size)
