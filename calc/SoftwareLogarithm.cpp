@@ -13,6 +13,7 @@
 #include "ArithmeticFaults.h"
 #include "FixedPoint.h"
 
+#include <array>
 #include <optional>
 
 namespace calc::software {
@@ -98,12 +99,26 @@ constexpr std::size_t MaxTerms()
 }
 
 template <std::size_t M>
-constexpr std::array<Limbs<M>, MaxTerms<M>() + 1> kOddReciprocals = [] {
-    std::array<Limbs<M>, MaxTerms<M>() + 1> table{};
+using OddReciprocalTable = std::array<Limbs<M>, MaxTerms<M>() + 1>;
+
+// Not constexpr, so that the table is worked out on first use and not by the compiler: the three
+// tables come to 20 KB, which a constant table would carry in the program (and in the page's
+// download), for a few microseconds of division once.
+template <std::size_t M>
+OddReciprocalTable<M> WorkOutOddReciprocals()
+{
+    OddReciprocalTable<M> table{};
     for (std::size_t k = 1; k < table.size(); ++k)
         table[k] = fixed::Reciprocal<M>(2 * k + 1);
     return table;
-}();
+}
+
+template <std::size_t M>
+const OddReciprocalTable<M> &OddReciprocals()
+{
+    static const OddReciprocalTable<M> table = WorkOutOddReciprocals<M>();
+    return table;
+}
 
 // |log2(x)| in fixed point with M limbs of fraction and one of integer, and its sign; x = m * 2^e
 // is given by its unbiased exponent e and its significand s, m = s / 2^63, not a power of two.
@@ -134,10 +149,11 @@ Log2<M> BinaryLogarithm(int e, std::uint64_t s)
     // first: the rest, under w^(K+1) / (1 - w) < 2^-(b (K+1)) * 1.04, is then below an ulp.
     const int b = 64 * static_cast<int>(M) - fixed::BitLength(w);
     const std::size_t terms = static_cast<std::size_t>((64 * static_cast<int>(M) + b - 1) / b);
-    Limbs<M> sum = kOddReciprocals<M>[terms];
+    const OddReciprocalTable<M> &reciprocals = OddReciprocals<M>();
+    Limbs<M> sum = reciprocals[terms];
     for (std::size_t k = terms - 1; k >= 1; --k) {
         sum = fixed::Multiply(sum, w);
-        fixed::AddTo(sum, kOddReciprocals<M>[k]);
+        fixed::AddTo(sum, reciprocals[k]);
     }
     Limbs<M> atanh = fixed::Multiply(fixed::Multiply(z, w), sum);
     fixed::AddTo(atanh, z);

@@ -24,9 +24,9 @@ else
     # The drawing's label widths generated again from the font, held to the committed table.
     python3-fonttools
     locales
-    # The web page and its browser tests: the core to WebAssembly, a headless browser driven from
-    # Debian's Python, and npm for axe-core.
-    emscripten chromium chromium-driver python3-selenium
+    # The web page and its browser tests: the core to WebAssembly, the page's script minified, a
+    # headless browser driven from Debian's Python, and npm for axe-core.
+    emscripten terser chromium chromium-driver python3-selenium
   )
   # npm ships inside another packaging of Node.js where there is one; Debian's own would conflict.
   command -v npm >/dev/null || packages+=(npm)

@@ -65,10 +65,12 @@ done
 rsvg-convert -w 408 -h 408 "$svg" |
   convert png:- -background '#d4d0c8' -gravity center -extent 512x512 -strip "$web/icon-maskable-512.png"
 # The page's first visit downloads all three: the drawing's few flat colours and their smoothed
-# edges fit a palette with no visible change (pngquant at 90 % or better), stored as small as
-# deflate allows (zopflipng), a third of the full-colour files.
+# edges fit a palette with no visible change, stored as small as deflate allows (zopflipng), a
+# quarter of the full-colour files. pngquant takes the fewest colours that reach the upper quality
+# (95: it comes out at 97 or 98, with 87 to 162 colours, where aiming at 100 kept all 256 for no
+# difference the eye sees) and refuses anything below 90.
 for name in icon-192 icon-512 icon-maskable-512; do
-  pngquant --quality=90-100 --speed 1 --strip --force --output "$web/$name.png" "$web/$name.png"
+  pngquant --quality=90-95 --speed 1 --strip --force --output "$web/$name.png" "$web/$name.png"
   zopflipng -y -m "$web/$name.png" "$web/$name.png" >/dev/null
 done
 echo "make-icons: wrote $web/icon-{192,512,maskable-512}.png"

@@ -18,8 +18,9 @@ and each reference to it in the other files rewritten: a page can only ever load
 build, even from a host halfway through an upload. Only index.html and sw.js keep their names (the
 addresses a visitor and the browser ask for). The service worker gets the whole list, each file with
 its digest for the browser to check (integrity), and the build's id; every text file gets a gzip copy
-beside it (name.gz) for hosts that serve those. Whatever file the steps above put into the site is
-taken in: nothing is listed twice.
+beside it (name.gz) for hosts that serve those. The style sheet and the worker go without their
+comments (the page's script comes minified from its link). Whatever file the steps above put into
+the site is taken in: nothing is listed twice.
 """
 import argparse
 import base64
@@ -144,8 +145,8 @@ def main():
     template = (web / "index.html.in").read_text(encoding="utf-8")
     page = fill(template, controls, settings, field_names(template, controls, names_tool))
     (out / "index.html").write_text(page, encoding="utf-8")
-    (out / "style.css").write_text((web / "style.css").read_text(encoding="utf-8") + places(page, controls),
-                                   encoding="utf-8")
+    style = (web / "style.css").read_text(encoding="utf-8") + places(page, controls)
+    (out / "style.css").write_text(without_comments(style, ".css"), encoding="utf-8")
     script = Path(args.script)
     shutil.copyfile(script, out / script.name)
     shutil.copyfile(script.with_suffix(".wasm"), out / script.with_suffix(".wasm").name)
@@ -169,11 +170,20 @@ def main():
              for path in sorted(out.iterdir())]
     worker = (web / "sw.js.in").read_text(encoding="utf-8")
     worker = worker.replace("@BUILD@", json.dumps(build)).replace("@FILES@", "[\n" + ",\n".join(json.dumps(f) for f in files) + "\n]")
-    (out / "sw.js").write_text(worker, encoding="utf-8")
+    (out / "sw.js").write_text(without_comments(worker, ".js"), encoding="utf-8")
     for path in sorted(out.iterdir()):
         if path.suffix in COMPRESSED:
             # mtime 0: the same site gives the same bytes.
             (out / (path.name + ".gz")).write_bytes(gzip.compress(path.read_bytes(), 9, mtime=0))
+
+
+def without_comments(text, suffix):
+    """The style sheet or the worker as the browser gets it: their comments are for the reader of
+    the sources and make up a third of what they weigh compressed. A style sheet's every comment; a
+    script's lines that hold a comment alone (one after code may follow a string with // in it)."""
+    if suffix == ".css":
+        return re.sub(r"/\*.*?\*/", "", text, flags=re.DOTALL)
+    return re.sub(r"^[ \t]*//.*\n", "", text, flags=re.MULTILINE)
 
 
 # Where index.html names its build (<html data-build>), filled in once every other file is final.

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The site as web/make-site.py assembles it, read as files: the names that carry their content's
-digest, the worker's list of them with their integrity, the compressed copies, and settings escaped
-once for where they stand (a title with &, " and \\ in the page and in the manifest); and, in
-headless Chromium, what its head tells the browser (the description, the theme colour per scheme).
+digest, the worker's list of them with their integrity, the compressed copies, what a first visit
+downloads against its budget, and settings escaped once for where they stand (a title with &, "
+and \\ in the page and in the manifest); and, in headless Chromium, what its head tells the browser
+(the description, the theme colour per scheme).
 
 Usage: test_site.py SITE_FOLDER [unittest arguments]   (the web preset's build-web/site)
 """
@@ -95,6 +96,19 @@ class SiteTest(unittest.TestCase):
         loader = next(f for f in files_of(SITE) if f.startswith("telescope.") and f.endswith(".js"))
         with open(os.path.join(SITE, loader), encoding="utf-8") as f:
             self.assertIn(f'"{core[0]}"', f.read(), "the loader fetches the core by its new name")
+
+    # What a first visit may download in all, compressed: the page's own requests and the worker's
+    # copy of the site for offline use come to every file of the site once (the rest are answered
+    # "not modified"), as bench/web-bench.py sees them served.
+    FIRST_VISIT_BUDGET = 102_400
+
+    def test_first_visit_within_its_budget(self):
+        compressed = {}
+        for name in ["index.html" if f == "./" else f for f in files_of(SITE)] + ["sw.js"]:
+            with open(os.path.join(SITE, name), "rb") as f:
+                compressed[name] = len(gzip.compress(f.read(), 9))
+        self.assertLessEqual(sum(compressed.values()), self.FIRST_VISIT_BUDGET,
+                             f"bytes gzip -9, file by file: {compressed}")
 
     # Each row: a title, as the build is given it.
     TITLES = [
