@@ -28,16 +28,16 @@ try:
             WebDriverWait(driver, 5).until(lambda d: d.execute_script(
                 "return document.getElementById('Form1').getAttribute('aria-busy') === 'false'"))
             driver.execute_async_script("document.fonts.ready.then(() => arguments[0](true))")
-            out = root / "docs" / f"web-{size[0]}x{size[1]}.png"
-            driver.save_screenshot(str(out))
-            print(out)
-            # And the drawing of that calculation, scrolled into view under the results.
-            # After the phone's smooth scroll to the results has ended, so that it does not carry on.
+            # As the user sees it: after the phone's smooth scroll to the results has ended.
             driver.execute_async_script("""
                 const done = arguments[0];
                 let last = -1;
                 const settle = () => { if (window.scrollY === last) done(true); else { last = window.scrollY; setTimeout(settle, 200); } };
                 settle();""")
+            out = root / "docs" / f"web-{size[0]}x{size[1]}.png"
+            driver.save_screenshot(str(out))
+            print(out)
+            # And the drawing of that calculation, scrolled into view under the results.
             driver.execute_script("document.getElementById('drawing').scrollIntoView({block: 'start', behavior: 'instant'})")
             out = root / "docs" / f"web-drawing-{size[0]}x{size[1]}.png"
             driver.save_screenshot(str(out))
