@@ -116,6 +116,11 @@ class ReachTest(test_page.PageTest):
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         return driver
 
+    def activate(self, driver):
+        """A click on a plain text of the page, as a user's first click: some Chromium releases
+        answer a clipboard call of a page the user has never touched only once it has focus."""
+        ActionChains(driver).move_to_element(driver.find_element(By.ID, "Label23")).click().perform()
+
     def open_at(self, driver, address):
         driver.get(address)
         self.wait_ready(driver)
@@ -250,6 +255,7 @@ class ReachTest(test_page.PageTest):
             with self.subTest(name):
                 driver = self.fresh(WIDE, script=script)
                 self.open_at(driver, self.server.url)
+                self.activate(driver)
                 self.grant_clipboard(driver)
                 expected = self.native(driver, ",", self.field_texts(driver))["copied"]
                 driver.execute_async_script(
@@ -404,6 +410,7 @@ class ReachTest(test_page.PageTest):
                         Navigator.prototype.share = function (data) {{ shared.push(data); return {answer}; }};"""
                 driver = self.fresh(PHONE, script=script)
                 self.open_at(driver, self.server.url)
+                self.activate(driver)
                 self.grant_clipboard(driver)
                 self.set_clipboard(driver, "before")
                 share = driver.find_element(By.ID, "shareLink")
