@@ -227,8 +227,16 @@ class OfflineTest(unittest.TestCase):
         self.assertEqual(self.offline_reload(driver, url), "A", "offline while the new build waits")
         self.assertEqual(self.build_shown(driver, url), "A")
 
-        self.leave(driver)
-        self.open(driver, url)
+        # The waiting build activates once no page of the old one is open, but on its own time: a
+        # page opened at once may still be answered, whole, by the old build. Until then each visit
+        # is the old build's and consistent (build_shown checks every file), and it is never mixed.
+        deadline = time.monotonic() + 20
+        while True:
+            self.leave(driver)
+            self.open(driver, url)
+            if self.build_shown(driver, url) == "B" or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
         self.assertEqual(self.build_shown(driver, url), "B", "the new build once the old page closed")
         self.settled(driver)
         self.assertEqual(self.caches(driver), [self.cache_of("B", url)], "the old build's cache removed")
