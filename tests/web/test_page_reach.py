@@ -9,7 +9,6 @@ Run with Debian's /usr/bin/python3, whose selenium package this is written for.
 """
 import functools
 import http.server
-import importlib.util
 import os
 import re
 import shutil
@@ -51,14 +50,9 @@ COPY_COMMAND_REFUSED = """
     document.execCommand = () => false;"""
 
 
-def load_module(path, name):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-SERVE = load_module(os.path.join(test_page.ROOT, "web", "serve.py"), "serve")
+# The page's own server (web/serve.py), whose handler the held-core server extends.
+sys.path.insert(0, os.path.join(test_page.ROOT, "web"))
+import serve as SERVE  # noqa: E402
 
 
 class HeldCoreServer:
