@@ -2,11 +2,13 @@
 Debian's chromium and chromium-driver, driven by Debian's python3-selenium, as root on a machine
 with no network beyond loopback, against web/serve.py on a free port of 127.0.0.1."""
 import os
+import shutil
 import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -68,3 +70,29 @@ def browser(language, size, load="normal"):
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": size[0] < 870})
     return driver, profile
+
+
+class SiteTest(unittest.TestCase):
+    """A test class over the built site (its folder the class's `site`): one server for the class,
+    and headless browsers kept for the class, one for each language and size, quit at its end."""
+    site = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(cls.site)
+        cls.browsers = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        for driver, profile in cls.browsers.values():
+            driver.quit()
+            shutil.rmtree(profile, ignore_errors=True)
+        cls.browsers = {}
+        cls.server.stop()
+
+    def kept_browser(self, language, size):
+        """The class's browser of that language and size, started at its first use."""
+        key = (language, size)
+        if key not in self.browsers:
+            self.browsers[key] = browser(language, size)
+        return self.browsers[key][0]

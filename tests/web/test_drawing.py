@@ -20,7 +20,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from page_browser import PHONE, WIDE, Server, browser
+from page_browser import PHONE, WIDE, SiteTest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -120,30 +120,14 @@ def contrast(first, second):
     return (light + 0.05) / (dark + 0.05)
 
 
-class DrawingTest(unittest.TestCase):
-    server = None
-    browsers = {}
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        for driver, profile in cls.browsers.values():
-            driver.quit()
-            shutil.rmtree(profile, ignore_errors=True)
-        cls.browsers = {}
-        cls.server.stop()
+class DrawingTest(SiteTest):
+    site = SITE
 
     # --- the page ------------------------------------------------------------------------------
 
     def open(self, size=WIDE, colours=None, language="ru"):
         """The page, newly loaded, in a browser kept for the class, with the colours asked for."""
-        key = (language, size)
-        if key not in self.browsers:
-            self.browsers[key] = browser(language, size)
-        driver = self.browsers[key][0]
+        driver = self.kept_browser(language, size)
         features = {"dark": [{"name": "prefers-color-scheme", "value": "dark"}],
                     "forced": [{"name": "forced-colors", "value": "active"}]}.get(colours, [])
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})

@@ -16,7 +16,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from page_browser import PHONE, WIDE, Server, browser
+from page_browser import PHONE, WIDE, Server, SiteTest, browser
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -40,21 +40,8 @@ def form_places():
     return places
 
 
-class PageTest(unittest.TestCase):
-    server = None
-    browsers = {}
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = Server(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        for driver, profile in cls.browsers.values():
-            driver.quit()
-            shutil.rmtree(profile, ignore_errors=True)
-        cls.browsers = {}
-        cls.server.stop()
+class PageTest(SiteTest):
+    site = SITE
 
     # --- the page and its state ----------------------------------------------------------------
 
@@ -66,10 +53,7 @@ class PageTest(unittest.TestCase):
             self.addCleanup(shutil.rmtree, profile, True)
             self.addCleanup(driver.quit)
         else:
-            key = (language, size)
-            if key not in self.browsers:
-                self.browsers[key] = browser(language, size)
-            driver = self.browsers[key][0]
+            driver = self.kept_browser(language, size)
         driver.get(self.server.url)
         self.wait_ready(driver)
         return driver
