@@ -4,6 +4,10 @@
 #   stop_private_display       ends it; call it from the caller's clean-up, after its programs
 #   shoot_when_still WID OUT   presses Enter in the window, waits until its pixels have changed and
 #                              then hold still, and writes them to OUT
+#   write_window WID OUT       writes the window's pixels to OUT as they are
+#   show_linux_program NAME    starts $PROGRAM (under $RUNNER, if set) on a private display of its
+#                              own, ended with it on exit, and sets app (its pid) and wid (its
+#                              window); NAME is the caller's, for its messages
 
 private_display_dir="" private_display_pid=""
 
@@ -46,7 +50,28 @@ shoot_when_still() {
     [ "$next" = "$now" ] && break
     now=$next
   done
-  mkdir -p "$(dirname "$out")"
+  write_window "$wid" "$out"
+}
+
+write_window() {
+  mkdir -p "$(dirname "$2")"
   # No time stamps in the file, so that a shot of an unchanged window is an unchanged file.
-  import -window "$wid" -strip -define png:exclude-chunks=date,time "$out"
+  import -window "$1" -strip -define png:exclude-chunks=date,time "$2"
+}
+
+app="" wid=""
+show_linux_program() {
+  trap private_program_cleanup EXIT
+  start_private_display
+  export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+  ${RUNNER:-} "$PROGRAM" &
+  app=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
+  [ -n "$wid" ] || { echo "$1: the program showed no window" >&2; exit 1; }
+}
+
+private_program_cleanup() {
+  # The program goes first, so that it does not see its display vanish.
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
+  stop_private_display
 }

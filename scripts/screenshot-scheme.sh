@@ -17,19 +17,7 @@ if [ -z "${PROGRAM:-}" ]; then
 fi
 
 source "$root/scripts/private-display.sh"
-app=""
-cleanup() {
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
-  stop_private_display
-}
-trap cleanup EXIT
-start_private_display
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-
-"$PROGRAM" &
-app=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
-[ -n "$wid" ] || { echo "screenshot-scheme: the program showed no window" >&2; exit 1; }
+show_linux_program screenshot-scheme
 sleep 0.5
 xdotool windowfocus --sync "$wid"
 for key in Return shift+F10 Down Down Return; do
@@ -39,7 +27,5 @@ done
 scheme=$(timeout 20 xdotool search --sync --onlyvisible --name '^Схема телескопа$' | head -n1)
 [ -n "$scheme" ] || { echo "screenshot-scheme: the scheme window did not open" >&2; exit 1; }
 sleep 0.5
-mkdir -p "$(dirname "$out")"
-# No time stamps in the file, so that a shot of an unchanged window is an unchanged file.
-import -window "$scheme" -strip -define png:exclude-chunks=date,time "$out"
+write_window "$scheme" "$out"
 echo "screenshot-scheme: wrote $out ($(identify -format '%w x %h' "$out"))"

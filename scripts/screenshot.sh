@@ -17,19 +17,6 @@ if [ -z "${PROGRAM:-}" ]; then
 fi
 
 source "$root/scripts/private-display.sh"
-app=""
-cleanup() {
-  # The program goes first, so that it does not see its display vanish.
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; fi
-  stop_private_display
-}
-trap cleanup EXIT
-start_private_display
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-
-${RUNNER:-} "$PROGRAM" &
-app=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
-[ -n "$wid" ] || { echo "screenshot: the program showed no window" >&2; exit 1; }
+show_linux_program screenshot
 shoot_when_still "$wid" "$out"
 echo "screenshot: wrote $out ($(identify -format '%w x %h' "$out"))"
