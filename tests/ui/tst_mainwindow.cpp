@@ -8,6 +8,7 @@
 #include "AppHooks.h"
 #include "ChildProcess.h"
 #include "Unit1.h"
+#include "WindowReports.h"
 #include "WindowStartup.h"
 
 #include <QAbstractNativeEventFilter>
@@ -348,8 +349,7 @@ public:
 
 private:
     std::unique_ptr<TForm1> form;
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
+    testsupport::WindowReports reports;
 
     template <class T = QWidget> T *Control(const char *name) const
     {
@@ -437,18 +437,7 @@ private slots:
     void init()
     {
         calc::SetDecimalSeparator('.');
-        messages.clear();
-        errors.clear();
-        ui::SetMessagePresenter([this](std::string_view text) { messages.emplace_back(text); });
-        ui::SetErrorReporter([this](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const calc::Exception &e) {
-                errors.push_back(std::string(e.KindName()) + ": " + e.Message());
-            } catch (...) {
-                errors.push_back("unknown");
-            }
-        });
+        reports.Listen();
         form = ui::CreateMainWindow(96);
     }
 
@@ -458,8 +447,7 @@ private slots:
             popup->close();
         QVERIFY2(QApplication::activeModalWidget() == nullptr, "an unexpected modal window is open");
         form.reset();
-        ui::SetMessagePresenter({});
-        ui::SetErrorReporter({});
+        testsupport::WindowReports::Stop();
     }
 
     // --- stored layout ---------------------------------------------------------------------------
@@ -1154,8 +1142,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), button);
         QTest::keyClick(button, bySpace ? Qt::Key_Space : Qt::Key_Return);
         QCOMPARE(Outputs(), QStringList({"100", "5", "20", "8.6", "2", "0.07", "0.0049"}));
-        QVERIFY(messages.empty());
-        QVERIFY(errors.empty());
+        QVERIFY(reports.messages.empty());
+        QVERIFY(reports.errors.empty());
         // A result longer than its box shows its beginning.
         QCOMPARE(Control<QLineEdit>("edSS")->cursorPosition(), 0);
     }
@@ -1180,13 +1168,13 @@ private slots:
         const calc::Field power = zeroPower == "edOSB" ? calc::Field::edOSB : calc::Field::edOSK;
         form->SetFieldText(power, "0");
         QTest::keyClick(Control("Button1"), Qt::Key_Return);
-        QCOMPARE(errors, std::vector<std::string>{error.toStdString()});
+        QCOMPARE(reports.errors, std::vector<std::string>{error.toStdString()});
         QCOMPARE(Outputs(), outputs);
         // The window goes on taking input: the next run computes normally.
         QVERIFY(form->isEnabled());
         form->SetFieldText(power, zeroPower == "edOSB" ? "1" : "20");
         QTest::keyClick(Control("edOSB"), Qt::Key_Return);
-        QCOMPARE(errors.size(), std::size_t(1));
+        QCOMPARE(reports.errors.size(), std::size_t(1));
         QCOMPARE(Outputs().first(), QStringLiteral("100"));
     }
 
@@ -1196,7 +1184,7 @@ private slots:
         form->SetFieldText(calc::Field::edDB, "");
         form->SetFieldText(calc::Field::edDK, "   ");
         QTest::keyClick(Control("Button1"), Qt::Key_Return);
-        QCOMPARE(messages, (std::vector<std::string>{"edDB = \"\"!", "edDK = \"\"!"}));
+        QCOMPARE(reports.messages, (std::vector<std::string>{"edDB = \"\"!", "edDK = \"\"!"}));
         QCOMPARE(form->FieldText(calc::Field::edDB), std::string("70 "));
         QCOMPARE(form->FieldText(calc::Field::edDK), std::string("30 "));
     }
@@ -1270,7 +1258,7 @@ private slots:
         QVERIFY(accessible != nullptr);
 
         QTest::keyClick(Control("Button1"), Qt::Key_Return);
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
         QCOMPARE(box->toolTip(), joined(afterRun, workingAfterRun));
         // Screen readers read the same lines as the box's description.
         QCOMPARE(accessible->text(QAccessible::Description), box->toolTip());
@@ -1278,7 +1266,7 @@ private slots:
         form->SetFieldText(calc::Field::edOSB, "3");
         form->SetFieldText(calc::Field::edOSK, "0");
         QTest::keyClick(Control("Button1"), Qt::Key_Return);
-        QCOMPARE(errors.size(), std::size_t(1));
+        QCOMPARE(reports.errors.size(), std::size_t(1));
         QCOMPARE(box->toolTip(), joined(afterError, workingAfterError));
         QCOMPARE(accessible->text(QAccessible::Description), box->toolTip());
         // What assistive technology reads stays the box's own name and text.
@@ -1414,7 +1402,7 @@ private slots:
             QVERIFY(!ResultsMenu()->isVisible());
             QCOMPARE(shown.count(), 0);
         }
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
     }
 
     // The context-menu key or Shift+F10 with the focus on the button; nothing else, nowhere else.
@@ -1491,7 +1479,7 @@ private slots:
 
         form->SetFieldText(calc::Field::edOSB, "0");
         QTest::keyClick(Control("Button1"), Qt::Key_Return);
-        QCOMPARE(errors.size(), std::size_t(1));
+        QCOMPARE(reports.errors.size(), std::size_t(1));
         OpenResultsMenuFromButton();
         QVERIFY(!CopyAction()->isEnabled());
     }
@@ -1597,7 +1585,7 @@ private slots:
 
         // From the keyboard: Shift+F10 on the button, Down to the item, Enter.
         QGuiApplication::clipboard()->setText("before");
-        const std::size_t calculationErrors = errors.size();
+        const std::size_t calculationErrors = reports.errors.size();
         OpenResultsMenuFromButton();
         QTest::keyClick(ResultsMenu(), Qt::Key_Down);
         QTest::keyClick(ResultsMenu(), Qt::Key_Return);
@@ -1607,7 +1595,7 @@ private slots:
         // line, so that a difference names its line.
         QCOMPARE(testsupport::SystemClipboardText().split(testsupport::kClipboardLineEnd), text.split('\n'));
         QCOMPARE(form->CopiedText(), text);
-        QCOMPARE(errors.size(), calculationErrors); // the copy itself raised none
+        QCOMPARE(reports.errors.size(), calculationErrors); // the copy itself raised none
     }
 
     // Another program holds the clipboard open: the copy ends with the error "Cannot open
@@ -1626,13 +1614,13 @@ private slots:
             QVERIFY2(held.Held(), "the other program could not open the clipboard");
             OpenResultsMenuFromButton();
             CopyAction()->trigger();
-            QCOMPARE(errors, std::vector<std::string>{"Exception: Cannot open clipboard"});
+            QCOMPARE(reports.errors, std::vector<std::string>{"Exception: Cannot open clipboard"});
         }
         QCOMPARE(testsupport::SystemClipboardText(), QStringLiteral("before"));
-        errors.clear();
+        reports.errors.clear();
         OpenResultsMenuFromButton();
         CopyAction()->trigger();
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
         QCOMPARE(testsupport::SystemClipboardText(), QString(form->CopiedText()).replace("\n", "\r\n"));
 #endif
     }
@@ -1761,7 +1749,7 @@ private slots:
             QCOMPARE(request.show, 5);
 #endif
         }
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
         QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(QApplication::focusWidget(), Control("Button1"));
     }

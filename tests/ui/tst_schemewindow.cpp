@@ -12,6 +12,7 @@
 #include "SchemeWindow.h"
 #include "SystemClipboard.h"
 #include "Unit1.h"
+#include "WindowReports.h"
 #include "WindowStartup.h"
 
 #include <QAccessible>
@@ -142,7 +143,7 @@ public:
 
 private:
     std::unique_ptr<TForm1> form;
-    std::vector<std::string> errors;
+    testsupport::WindowReports reports;
 
     SchemeWindow *NewWindow(int pixelsPerInch)
     {
@@ -161,16 +162,7 @@ private slots:
 
     void init()
     {
-        errors.clear();
-        ui::SetErrorReporter([this](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const calc::Exception &e) {
-                errors.push_back(std::string(e.KindName()) + ": " + e.Message());
-            } catch (...) {
-                errors.push_back("unknown");
-            }
-        });
+        reports.Listen();
     }
 
     void cleanup()
@@ -179,7 +171,7 @@ private slots:
             popup->close();
         QVERIFY2(QApplication::activeModalWidget() == nullptr, "an unexpected modal window is open");
         form.reset(); // and the scheme window it owns
-        ui::SetErrorReporter({});
+        testsupport::WindowReports::Stop();
     }
 
     // Each lens in the column of its x, over its whole height, and nowhere near it beside; at the
@@ -620,7 +612,7 @@ private slots:
         QTest::keyClick(MenuOf(window), Qt::Key_Down);
         QTest::keyClick(MenuOf(window), Qt::Key_Return);
         QTRY_VERIFY(!MenuOf(window)->isVisible());
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
         const QImage pasted = testsupport::SystemClipboardImage();
         QVERIFY2(!pasted.isNull(), "no picture on the clipboard");
         const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -757,13 +749,13 @@ private slots:
             HeldClipboard held;
             QVERIFY2(held.Held(), "the other program could not open the clipboard");
             window->findChild<QAction *>(QStringLiteral("copyPicture"))->trigger();
-            QCOMPARE(errors, std::vector<std::string>{"Exception: Cannot open clipboard"});
+            QCOMPARE(reports.errors, std::vector<std::string>{"Exception: Cannot open clipboard"});
         }
         QCOMPARE(testsupport::SystemClipboardText(), QStringLiteral("before"));
         QVERIFY(testsupport::SystemClipboardImage().isNull());
-        errors.clear();
+        reports.errors.clear();
         window->findChild<QAction *>(QStringLiteral("copyPicture"))->trigger();
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
         QCOMPARE(testsupport::SystemClipboardImage(), window->Picture());
 #endif
     }

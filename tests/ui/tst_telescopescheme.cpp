@@ -13,6 +13,7 @@
 #include "SchemeWindow.h"
 #include "TelescopeDrawing.h"
 #include "Unit1.h"
+#include "WindowReports.h"
 #include "WindowStartup.h"
 
 #include <QAccessible>
@@ -124,8 +125,7 @@ public:
 
 private:
     std::unique_ptr<TForm1> form;
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
+    testsupport::WindowReports reports;
 
     template <class T = QWidget> T *Control(const char *name) const
     {
@@ -233,18 +233,7 @@ private slots:
     void init()
     {
         calc::SetDecimalSeparator('.');
-        messages.clear();
-        errors.clear();
-        ui::SetMessagePresenter([this](std::string_view text) { messages.emplace_back(text); });
-        ui::SetErrorReporter([this](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const calc::Exception &e) {
-                errors.push_back(std::string(e.KindName()) + ": " + e.Message());
-            } catch (...) {
-                errors.push_back("unknown");
-            }
-        });
+        reports.Listen();
         form = ui::CreateMainWindow(96);
     }
 
@@ -254,8 +243,7 @@ private slots:
             popup->close();
         QVERIFY2(QApplication::activeModalWidget() == nullptr, "an unexpected modal window is open");
         form.reset();
-        ui::SetMessagePresenter({});
-        ui::SetErrorReporter({});
+        testsupport::WindowReports::Stop();
     }
 
     // Start-up and calculations make nothing of it; only the menu item does.
@@ -317,7 +305,7 @@ private slots:
         }
         QVERIFY(Scheme()->isVisible());
         QCOMPARE(Description(), QString::fromStdString(Composed().description));
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
     }
 
     // The lenses and the focus where the core put them, for inputs across the window's range.
@@ -341,7 +329,7 @@ private slots:
         form = ui::CreateMainWindow(pixelsPerInch);
         ShowAndActivate();
         Calculate(qPrintable(inputs[0]), qPrintable(inputs[1]), qPrintable(inputs[2]), qPrintable(inputs[3]));
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
         OpenSchemeFromTheKeyboard();
         const calc::TelescopeDrawing drawing = Composed();
         QVERIFY2(drawing.sentence.empty(), drawing.sentence.c_str());
@@ -362,7 +350,7 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         Calculate("7", "3", "2", "20");
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
         QVERIFY(Scheme()->isVisible());
         QVERIFY(Description() != first);
         QCOMPARE(Description(), QString::fromStdString(Composed().description));
@@ -394,7 +382,7 @@ private slots:
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         Calculate(qPrintable(inputs[0]), qPrintable(inputs[1]), qPrintable(inputs[2]), qPrintable(inputs[3]));
-        QCOMPARE(errors.size(), std::size_t(1)); // the run's own error box, no other
+        QCOMPARE(reports.errors.size(), std::size_t(1)); // the run's own error box, no other
         const calc::TelescopeDrawing drawing = Composed();
         QVERIFY(!drawing.sentence.empty());
         QCOMPARE(Description(), QString::fromStdString(drawing.sentence));
@@ -412,7 +400,7 @@ private slots:
         const calc::TelescopeDrawing drawing = Composed();
         QVERIFY(!drawing.sentence.empty());
         QCOMPARE(Description(), QString::fromStdString(drawing.sentence));
-        QVERIFY(errors.empty());
+        QVERIFY(reports.errors.empty());
     }
 
     // Closing the main window ends the program with the scheme still open: the scheme is the main
